@@ -16,9 +16,8 @@ const std::string secret = "a-test-secret-of-at-least-thirty-two-bytes!";
 constexpr std::int64_t now = 1'800'000'000;
 
 std::string b64(std::string_view text) {
-    std::string out(sodium_base64_encoded_len(text.size(),
-                                              sodium_base64_VARIANT_URLSAFE_NO_PADDING),
-                    '\0');
+    std::string out(
+        sodium_base64_encoded_len(text.size(), sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
     sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(text.data()),
                       text.size(), sodium_base64_VARIANT_URLSAFE_NO_PADDING);
     out.pop_back();
@@ -74,9 +73,8 @@ TEST(Jwt, AcceptsOnlyValidHs256TokensForTheUserAudience) {
     text_exp["exp"] = "never";
     const std::vector<Case> cases{
         {"valid", valid, true},
-        {"valid, header built by hand", signed_with_header(R"({"typ":"JWT","alg":"HS256"})",
-                                                           user_claims()),
-         true},
+        {"valid, header built by hand",
+         signed_with_header(R"({"typ":"JWT","alg":"HS256"})", user_claims()), true},
         {"aud as array", auth::jwt::sign(aud_array, secret), true},
         {"expired", auth::jwt::sign(expired_claims, secret), false},
         {"wrong secret", auth::jwt::sign(user_claims(), secret + "x"), false},
