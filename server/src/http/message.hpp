@@ -18,6 +18,7 @@ struct Request {
     std::string query;   // raw query string without the '?', percent-encoded
     Headers headers;
     std::string body;
+    std::string remote_address;  // the peer's IP address as the listener saw it; may be empty
 
     /// The first header of that (lower-case) name, if any.
     std::optional<std::string_view> header(std::string_view name) const {
