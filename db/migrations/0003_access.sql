@@ -255,3 +255,6 @@ revoke execute on all functions in schema private from public;
 grant execute on all functions in schema private to anon, authenticated, service_role;
 revoke execute on function public.clinic_role() from public, anon;
 grant execute on function public.clinic_role() to authenticated, service_role;
+
+-- Settings rows written without a clinic (the first save of a section) belong to the current one.
+alter table public.clinic_settings alter column clinic_id set default private.current_clinic_id();

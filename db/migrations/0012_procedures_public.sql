@@ -339,7 +339,7 @@ revoke execute on function
     public.create_public_booking(uuid, text, text, numeric, text, text, text, integer, text),
     public.get_consent_link(text), public.sign_consent_link(text, text, text)
     from public;
-revoke execute on function public.expire_consent_links() from public;
+revoke execute on function public.expire_consent_links() from public, anon, authenticated;
 grant execute on function
     public.get_clinic_booking_info(text), public.get_clinic_booking_color(text),
     public.get_clinic_booking_logo(text), public.get_clinic_booking_alert_phone(text),
