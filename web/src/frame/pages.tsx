@@ -1,0 +1,13 @@
+// The screen of each workspace page; a page key without a screen shows the dashboard.
+import { lazy, type ComponentType } from 'react';
+import type { PageKey } from './routes';
+
+const DashboardPage = lazy(() => import('../accounts/DashboardPage').then((m) => ({ default: m.DashboardPage })));
+
+/** Screens by page key; pages that have none yet fall back to the dashboard. */
+const screens: Partial<Record<PageKey, ComponentType>> = {
+    dashboard: DashboardPage,
+};
+
+/** The screen shown for a page key. */
+export const screenFor = (page: PageKey): ComponentType => screens[page] ?? DashboardPage;
