@@ -1,0 +1,74 @@
+// Walks /proc for a process tree and reads each member's VmRSS and Pss.
+#include "process_memory.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace bench {
+namespace {
+
+/// The parent of `pid` from /proc/<pid>/stat, or 0.
+pid_t parent_of(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The command name in parentheses may hold spaces; the fields after it are fixed.
+    auto close = stat.rfind(')');
+    if (close == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(stat.substr(close + 2));
+    char state = 0;
+    pid_t ppid = 0;
+    fields >> state >> ppid;
+    return ppid;
+}
+
+/// The value in KiB of the line starting with `key` in a /proc status-like file.
+long field_kib(const std::string& file, const std::string& key) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with(key)) {
+            return std::stol(line.substr(key.size()));
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::vector<pid_t> process_tree(pid_t root) {
+    std::multimap<pid_t, pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") == std::string::npos) {
+            pid_t pid = std::stoi(name);
+            children.emplace(parent_of(pid), pid);
+        }
+    }
+    std::vector<pid_t> tree{root};
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        auto [first, last] = children.equal_range(tree[i]);
+        for (auto it = first; it != last; ++it) {
+            tree.push_back(it->second);
+        }
+    }
+    return tree;
+}
+
+TreeMemory measure(const std::vector<pid_t>& pids) {
+    TreeMemory total;
+    for (pid_t pid : pids) {
+        std::string dir = "/proc/" + std::to_string(pid);
+        long rss = field_kib(dir + "/status", "VmRSS:");
+        total.rss_kib += rss;
+        total.pss_kib += field_kib(dir + "/smaps_rollup", "Pss:");
+        total.processes += rss > 0;
+    }
+    return total;
+}
+
+}  // namespace bench

@@ -1,0 +1,78 @@
+// Answers each request on the application-local scheme with a decompressed embedded file,
+// logging every miss and the fallback taken.
+#include "scheme_handler.hpp"
+
+#include <gio/gio.h>
+
+#include <string>
+
+#include "asset_resolver.hpp"
+#include "config.hpp"
+
+namespace shell {
+namespace {
+
+void log_fallbacks(const Resolution& resolution) {
+    const auto& misses = resolution.misses;
+    for (std::size_t i = 0; i < misses.size(); ++i) {
+        if (i + 1 < misses.size()) {
+            g_message("asset not found: %s; falling back to %s", misses[i].c_str(),
+                      misses[i + 1].c_str());
+        } else if (resolution.asset) {
+            g_message("asset not found: %s; falling back to %s", misses[i].c_str(),
+                      std::string(resolution.asset->path).c_str());
+        } else {
+            g_warning("asset not found: %s; no fallback left", misses[i].c_str());
+        }
+    }
+}
+
+void fail(WebKitURISchemeRequest* request, int code, const char* text) {
+    GError* error = g_error_new_literal(G_IO_ERROR, code, text);
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+}
+
+void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
+    const auto& table = *static_cast<const AssetTable*>(user_data);
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    Resolution resolution = resolve(table, path ? path : "/");
+    log_fallbacks(resolution);
+    if (!resolution.asset) {
+        fail(request, G_IO_ERROR_NOT_FOUND, "not found");
+        return;
+    }
+    auto bytes = table.read(*resolution.asset);
+    if (!bytes) {
+        g_warning("embedded asset is damaged: %s", std::string(resolution.asset->path).c_str());
+        fail(request, G_IO_ERROR_FAILED, "damaged asset");
+        return;
+    }
+    auto* owned = new std::string(std::move(*bytes));
+    GBytes* body = g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                              [](gpointer p) { delete static_cast<std::string*>(p); },
+                                              owned);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
+    std::string type(content_type_for(resolution.asset->path));
+    webkit_uri_scheme_response_set_content_type(response, type.c_str());
+    webkit_uri_scheme_response_set_status(response, 200, nullptr);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(body);
+}
+
+}  // namespace
+
+void register_embedded_scheme(WebKitWebContext* context, const AssetTable& table) {
+    std::string scheme(kEmbeddedScheme);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), handle_request,
+                                           const_cast<AssetTable*>(&table), nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+}
+
+}  // namespace shell

@@ -1,0 +1,158 @@
+// Xlib window lookup and capture; gdk-pixbuf writes the PNG.
+#include "x11_window.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <bit>
+
+namespace shell::x11 {
+namespace {
+
+// A window may vanish or unmap between lookup and capture; such errors must not end the run.
+int ignore_error(::Display*, XErrorEvent*) { return 0; }
+
+std::uint32_t channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) {
+        return 0;
+    }
+    unsigned long value = (pixel & mask) >> std::countr_zero(mask);
+    unsigned long max = mask >> std::countr_zero(mask);
+    return static_cast<std::uint32_t>(value * 255 / max);
+}
+
+}  // namespace
+
+Connection::Connection() {
+    display_ = XOpenDisplay(nullptr);
+    XSetErrorHandler(ignore_error);
+}
+
+Connection::~Connection() {
+    if (display_) {
+        XCloseDisplay(display_);
+    }
+}
+
+std::string Connection::title_of(::Window window) {
+    Atom net_wm_name = XInternAtom(display_, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display_, window, net_wm_name, 0, 1024, False, utf8, &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+        title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    if (!title.empty()) {
+        return title;
+    }
+    char* name = nullptr;
+    if (XFetchName(display_, window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+std::optional<::Window> Connection::find_window(std::string_view title) {
+    std::vector<::Window> pending{DefaultRootWindow(display_)};
+    while (!pending.empty()) {
+        ::Window current = pending.back();
+        pending.pop_back();
+        XWindowAttributes attrs;
+        if (title_of(current) == title && XGetWindowAttributes(display_, current, &attrs) &&
+            attrs.map_state == IsViewable) {
+            return current;
+        }
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display_, current, &root, &parent, &children, &count)) {
+            pending.insert(pending.end(), children, children + count);
+            if (children) {
+                XFree(children);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Image> Connection::capture(::Window window) {
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(display_, window, &attrs) || attrs.map_state != IsViewable) {
+        return std::nullopt;
+    }
+    XImage* ximage =
+        XGetImage(display_, window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+    if (!ximage) {
+        return std::nullopt;
+    }
+    Image image{attrs.width, attrs.height, {}};
+    image.pixels.reserve(static_cast<std::size_t>(attrs.width) * attrs.height);
+    for (int y = 0; y < attrs.height; ++y) {
+        for (int x = 0; x < attrs.width; ++x) {
+            unsigned long p = XGetPixel(ximage, x, y);
+            image.pixels.push_back(channel(p, ximage->red_mask) << 16 |
+                                   channel(p, ximage->green_mask) << 8 |
+                                   channel(p, ximage->blue_mask));
+        }
+    }
+    XDestroyImage(ximage);
+    return image;
+}
+
+bool Connection::has_icon(::Window window) {
+    Atom icon = XInternAtom(display_, "_NET_WM_ICON", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool present = XGetWindowProperty(display_, window, icon, 0, 4, False, XA_CARDINAL, &type,
+                                      &format, &count, &after, &data) == Success &&
+                   count >= 2;
+    if (data) {
+        XFree(data);
+    }
+    return present;
+}
+
+double background_share(const Image& image) {
+    if (image.pixels.empty()) {
+        return 1.0;
+    }
+    std::uint32_t background = image.pixels.front();
+    std::size_t same = 0;
+    for (std::uint32_t p : image.pixels) {
+        same += p == background;
+    }
+    return static_cast<double>(same) / static_cast<double>(image.pixels.size());
+}
+
+bool looks_blank(const Image& image) { return background_share(image) > 0.995; }
+
+bool save_png(const Image& image, const std::string& path) {
+    std::vector<guchar> rgb;
+    rgb.reserve(image.pixels.size() * 3);
+    for (std::uint32_t p : image.pixels) {
+        rgb.push_back(static_cast<guchar>(p >> 16));
+        rgb.push_back(static_cast<guchar>(p >> 8));
+        rgb.push_back(static_cast<guchar>(p));
+    }
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(rgb.data(), GDK_COLORSPACE_RGB, FALSE, 8,
+                                                 image.width, image.height, image.width * 3,
+                                                 nullptr, nullptr);
+    bool saved = gdk_pixbuf_save(pixbuf, path.c_str(), "png", nullptr, nullptr);
+    g_object_unref(pixbuf);
+    return saved;
+}
+
+}  // namespace shell::x11
