@@ -31,7 +31,11 @@ function spellGroup(n: number): string {
     if (n >= 100) words.push(`${ones[Math.floor(n / 100)]} Hundred`);
     const rest = n % 100;
     if (rest >= 20) {
-        words.push(rest % 10 === 0 ? tens[Math.floor(rest / 10)] : `${tens[Math.floor(rest / 10)]} ${ones[rest % 10]}`);
+        words.push(
+            rest % 10 === 0
+                ? tens[Math.floor(rest / 10)]
+                : `${tens[Math.floor(rest / 10)]} ${ones[rest % 10]}`,
+        );
     } else if (rest > 0) {
         words.push(ones[rest]);
     }
@@ -44,23 +48,25 @@ function spellGroup(n: number): string {
  * amount reads as correct English instead of "Twenty Hundred Crore".
  */
 function spellDigits(digits: string): string {
-    const crore = digits.length > 7 ? digits.slice(0, -7) : '';
-    const part = (from: number, to: number) => Number(digits.slice(Math.max(0, digits.length - from), digits.length - to) || '0');
+    const padded = digits.padStart(8, '0');
+    const crore = padded.slice(0, -7).replace(/^0+/, '');
     const pieces: string[] = [];
-    if (crore !== '' && /[1-9]/.test(crore)) {
+    if (crore !== '') {
         const count = crore.length > 3 ? spellDigits(crore) : spellGroup(Number(crore));
         pieces.push(`${count} Crore`);
     }
-    const lakh = part(7, 5);
-    const thousand = part(5, 3);
-    const rest = part(3, 0);
-    if (lakh > 0) pieces.push(`${spellGroup(lakh)} Lakh`);
-    if (thousand > 0) pieces.push(`${spellGroup(thousand)} Thousand`);
-    if (rest > 0) pieces.push(spellGroup(rest));
+    const groups = [
+        [Number(padded.slice(-7, -5)), ' Lakh'],
+        [Number(padded.slice(-5, -3)), ' Thousand'],
+        [Number(padded.slice(-3)), ''],
+    ] as const;
+    for (const [value, suffix] of groups) {
+        if (value > 0) pieces.push(`${spellGroup(value)}${suffix}`);
+    }
     return pieces.join(' ');
 }
 
-/** The amount in words, rounded to whole rupees, sign ignored: "One Lakh Fifty Thousand Seventy Five Rupees Only". */
+/** The amount in words, rounded to whole rupees, sign ignored: "One Lakh Fifty Thousand … Only". */
 export function amountInWords(amount: number): string {
     const whole = Math.abs(roundHalfAway(amount, 0));
     if (whole === 0) return 'Zero Rupees Only';

@@ -27,7 +27,7 @@ function sum(values: readonly number[]): number {
     return dropNoise(values.reduce((total, value) => total + value, 0));
 }
 
-/** Totals of a bill: subtotal, discount, taxable amount, the two tax halves and the grand total, unrounded. */
+/** Totals of a bill: subtotal, discount, taxable, both tax halves, grand total; unrounded. */
 export function billTotals(
     lines: readonly BillLine[],
     discount: unknown,
@@ -53,7 +53,7 @@ export function billTotals(
     };
 }
 
-/** The bill-level discount in rupees: a share of the subtotal for "percent", else the value itself. */
+/** The bill-level discount in rupees: a share of the subtotal for "percent", else the value. */
 export function billDiscount(kind: DiscountKind, value: unknown, subtotal: number): number {
     const amount = toAmount(value);
     return kind === 'percent' ? dropNoise((subtotal * amount) / 100) : amount;
@@ -66,12 +66,15 @@ export type TaxSettings = {
     gst_sgst_percent?: number | string | null;
 };
 
-/** The rates a new bill uses: the settings' rates (9 and 9 when unset) with a GST number, else 0 and 0. */
+/** A new bill's rates: with a GST number the settings' rates (9 and 9 when unset), else 0 and 0. */
 export function taxRates(settings: TaxSettings | null | undefined): TaxRates {
     if (!settings?.gst_number?.trim()) return { cgstPercent: 0, sgstPercent: 0 };
     const rate = (value: number | string | null | undefined) =>
         value === null || value === undefined || value === '' ? 9 : toAmount(value);
-    return { cgstPercent: rate(settings.gst_cgst_percent), sgstPercent: rate(settings.gst_sgst_percent) };
+    return {
+        cgstPercent: rate(settings.gst_cgst_percent),
+        sgstPercent: rate(settings.gst_sgst_percent),
+    };
 }
 
 /** Taxable and tax parts of an issued total, from the stored rates (missing rates count as 0). */
@@ -115,7 +118,7 @@ export type BillBalance = {
     unpaidShare: number;
 };
 
-/** Payable, paid, balance and shares of an issued bill from its stored total, lines, discounts and payments. */
+/** Payable, paid, balance and shares of an issued bill from its stored figures. */
 export function billBalance(
     storedTotal: unknown,
     lines: readonly BillLine[],
@@ -130,7 +133,15 @@ export function billBalance(
     // Compared in whole paise so float noise never leaves a phantom balance.
     const balance = toPaise(paid) >= toPaise(payable) ? 0 : dropNoise(payable - paid);
     const paidShare = payable > 0 ? Math.round((paid / payable) * 100) : 0;
-    return { total, discounts: discounted, payable, paid, balance, paidShare, unpaidShare: 100 - paidShare };
+    return {
+        total,
+        discounts: discounted,
+        payable,
+        paid,
+        balance,
+        paidShare,
+        unpaidShare: 100 - paidShare,
+    };
 }
 
 /** Whether `paid` covers `payable`, judged in whole paise. */
@@ -138,22 +149,31 @@ function covers(paid: number, payable: number): boolean {
     return toPaise(toAmount(paid)) >= toPaise(toAmount(payable));
 }
 
-/** Status written after recording a payment: "paid" once the paid sum reaches the payable amount. */
+/** Status written after recording a payment: "paid" once the paid sum reaches the payable. */
 export function statusAfterPayment(paidSum: number, payable: number): 'paid' | 'partial' {
     return covers(paidSum, payable) ? 'paid' : 'partial';
 }
 
 /** Status written after removing a payment, from the sum that remains. */
-export function statusAfterRemoval(remainingSum: number, payable: number): 'paid' | 'partial' | 'pending' {
+export function statusAfterRemoval(
+    remainingSum: number,
+    payable: number,
+): 'paid' | 'partial' | 'pending' {
     if (covers(remainingSum, payable)) return 'paid';
     return toPaise(toAmount(remainingSum)) > 0 ? 'partial' : 'pending';
 }
 
 /** The stored invoice fields the printed status reads. */
-export type StoredInvoiceStatus = { status?: string | null; paid_amount?: unknown; total_amount?: unknown };
+export type StoredInvoiceStatus = {
+    status?: string | null;
+    paid_amount?: unknown;
+    total_amount?: unknown;
+};
 
 /** The status label printed on an invoice. */
-export function printedStatusLabel(invoice: StoredInvoiceStatus): 'Paid' | 'Partially Paid' | 'Draft' | 'Unpaid' {
+export function printedStatusLabel(
+    invoice: StoredInvoiceStatus,
+): 'Paid' | 'Partially Paid' | 'Draft' | 'Unpaid' {
     if (invoice.status === 'paid') return 'Paid';
     if (invoice.status === 'partial') return 'Partially Paid';
     if (invoice.status === 'draft') return 'Draft';

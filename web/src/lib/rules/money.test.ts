@@ -12,11 +12,8 @@ import {
 } from './money';
 import { caseAmount, sharedCases } from './sharedCases';
 
-type MoneyCase = { amount?: number; terms?: number[]; rupees: string; whole: string };
-
 describe('money display (shared with the server)', () => {
-    const cases = sharedCases<MoneyCase>('money');
-    it.each(cases.map((entry) => [caseAmount(entry), entry] as const))(
+    it.each(sharedCases.money.map((entry) => [caseAmount(entry), entry] as const))(
         '%s reads as in the shared table',
         (amount, entry) => {
             expect(formatRupees(amount)).toBe(entry.rupees);
@@ -44,9 +41,13 @@ describe('rounding', () => {
     });
 
     it('reads anything that is not a finite number as 0', () => {
-        expect([toAmount('12.5'), toAmount(''), toAmount('abc'), toAmount(null), toAmount(Infinity)]).toEqual([
-            12.5, 0, 0, 0, 0,
-        ]);
+        expect([
+            toAmount('12.5'),
+            toAmount(''),
+            toAmount('abc'),
+            toAmount(null),
+            toAmount(Infinity),
+        ]).toEqual([12.5, 0, 0, 0, 0]);
         expect(formatRupees(Number.NaN)).toBe('₹0.00');
     });
 });

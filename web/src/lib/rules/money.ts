@@ -1,4 +1,4 @@
-// Rupee amounts: reading, noise-free rounding and the display forms (dialogs, cards, print, compact).
+// Rupee amounts: reading, noise-free rounding and the display forms (dialogs, cards, print).
 
 /** Reads a quantity, price or amount; anything that is not a finite number counts as 0. */
 export function toAmount(value: unknown): number {
@@ -9,7 +9,7 @@ export function toAmount(value: unknown): number {
 /** Largest magnitude below which a double still carries a fraction worth cleaning. */
 const exactBeyond = 1e15;
 
-/** Drops binary noise past 15 significant digits (0.1 + 0.2 → 0.3) without rounding real digits. */
+/** Drops binary noise past 15 significant digits (0.1 + 0.2 → 0.3), keeping every real digit. */
 export function dropNoise(value: number): number {
     if (!Number.isFinite(value) || Math.abs(value) >= exactBeyond) return value;
     return Number(value.toPrecision(15));
@@ -53,7 +53,9 @@ function groupedFigure(amount: number, decimals: 0 | 2): { negative: boolean; fi
     }
     // Past 2^53 paise every double is a whole number of rupees already.
     const paise =
-        magnitude * 100 < 2 ** 53 ? wholeDigits(Math.round(magnitude * 100)) : `${wholeDigits(magnitude)}00`;
+        magnitude * 100 < 2 ** 53
+            ? wholeDigits(Math.round(magnitude * 100))
+            : `${wholeDigits(magnitude)}00`;
     const padded = paise.padStart(3, '0');
     return {
         negative: rounded < 0,

@@ -1,4 +1,4 @@
-// Indian mobile numbers for WhatsApp: the three client phone rules, the normalised form and click-to-chat links.
+// Indian mobile numbers for WhatsApp: the client phone rules, the normalised form, chat links.
 
 /** WhatsApp's public click-to-chat address. */
 export const clickToChatBase = 'https://wa.me';
@@ -8,7 +8,7 @@ export function phoneDigits(phone: string): string {
     return phone.replace(/\D/g, '');
 }
 
-/** Whether digits starting with "91" already carry the country code (a bare ten-digit number never does). */
+/** Whether the digits already carry the country code "91" (ten digits never do). */
 function hasCountryCode(digits: string): boolean {
     return digits.startsWith('91') && digits.length !== 10;
 }
@@ -25,9 +25,11 @@ export function prefixedPhone(phone: string): string {
     return hasCountryCode(digits) ? digits : `91${digits}`;
 }
 
-/** The "kept" rule: the stored phone unchanged when it already carries "91", else the prefixed digits. */
+/** The "kept" rule: the stored phone unchanged when it carries "91" already, else "prefixed". */
 export function keptPhone(phone: string): string {
-    return phone.startsWith('91') && hasCountryCode(phoneDigits(phone)) ? phone : prefixedPhone(phone);
+    return phone.startsWith('91') && hasCountryCode(phoneDigits(phone))
+        ? phone
+        : prefixedPhone(phone);
 }
 
 /**
@@ -42,7 +44,7 @@ export function whatsappNumber(phone: string): string | null {
     return null;
 }
 
-/** The click-to-chat link that opens a chat with `phone` (already in its rule's form) and a prefilled text. */
+/** The click-to-chat link to `phone` (already in its rule's form) with a prefilled text. */
 export function clickToChatUrl(phone: string, text: string): string {
     return `${clickToChatBase}/${phone}?text=${encodeURIComponent(text)}`;
 }

@@ -1,4 +1,4 @@
-// Which picture stands for a doctor or a patient: a photo, a gendered default picture, or an initial.
+// Which picture stands for a doctor or a patient: a photo, a default picture, or an initial.
 
 /** A picture address, or the letter shown in its place. */
 export type Picture = { kind: 'image'; src: string } | { kind: 'initial'; letter: string };

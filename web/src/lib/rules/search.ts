@@ -1,4 +1,4 @@
-// Literal substring searches in the filter syntax: LIKE wildcards escaped, values quoted inside or=(...).
+// Literal substring searches in the filter syntax: wildcards escaped, values quoted in or=(...).
 
 /**
  * The text as a LIKE pattern that matches only itself: "\", "%" and "_" are escaped. The filter
@@ -14,7 +14,7 @@ export function containsPattern(text: string): string {
     return `%${escapeLike(text)}%`;
 }
 
-/** A value quoted for a logic tree such as or=(...): inside double quotes, "\" and '"' are backslash-escaped. */
+/** A value quoted for a logic tree such as or=(...), with "\" and '"' backslash-escaped inside. */
 export function quoteFilterValue(value: string): string {
     return `"${value.replace(/[\\"]/g, (char) => `\\${char}`)}"`;
 }

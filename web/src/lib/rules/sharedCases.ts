@@ -1,11 +1,14 @@
-// Test support: reads a table of cases from testdata/rules, which the server's tests read too.
-import { readFileSync } from 'node:fs';
+// Test support: the tables of cases in testdata/rules, which the server's tests read too.
+import amountInWords from '../../../../testdata/rules/amount_in_words.json';
+import money from '../../../../testdata/rules/money.json';
+import phone from '../../../../testdata/rules/phone.json';
 
-/** The `cases` array of testdata/rules/{name}.json. */
-export function sharedCases<T>(name: string): T[] {
-    const url = new URL(`../../../../testdata/rules/${name}.json`, import.meta.url);
-    return (JSON.parse(readFileSync(url, 'utf8')) as { cases: T[] }).cases;
-}
+/** The shared tables, by file. */
+export const sharedCases = {
+    amountInWords: amountInWords.cases,
+    money: money.cases,
+    phone: phone.cases,
+};
 
 /** A case's amount: `amount`, or its `terms` summed left to right as code would sum them. */
 export function caseAmount(entry: { amount?: number; terms?: number[] }): number {

@@ -1,6 +1,9 @@
 // The clinic slug of the public booking address.
 
-/** The plain slug: lower-cased, trimmed, runs of anything but a-z and 0-9 as "-", no outer "-"; "clinic" when empty. */
+/**
+ * The plain slug: lower-cased and trimmed, each run of anything but a-z and 0-9 as "-", no outer
+ * "-"; "clinic" when nothing is left.
+ */
 export function clinicSlug(name: string): string {
     const slug = name
         .trim()

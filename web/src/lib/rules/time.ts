@@ -1,4 +1,4 @@
-// Calendar days (YYYY-MM-DD) and times of day (HH:MM): minutes, weekdays, day steps, 12-hour form, display dates.
+// Calendar days (YYYY-MM-DD) and times of day (HH:MM): arithmetic, 12-hour form, display dates.
 
 /** English weekday names, Sunday first, as the weekly working hours key them. */
 export const weekdays = [
@@ -59,7 +59,7 @@ export function localMinute(instant: Date): number {
     return instant.getHours() * 60 + instant.getMinutes();
 }
 
-/** The 12-hour form of an HH:MM time: "14:05" → "2:05 PM", "00:30" → "12:30 AM"; other text unchanged. */
+/** The 12-hour form of an HH:MM time: "14:05" → "2:05 PM", "00:30" → "12:30 AM"; else as is. */
 export function to12Hour(time: string): string {
     const match = timePattern.exec(time);
     if (!match) return time;
@@ -68,7 +68,7 @@ export function to12Hour(time: string): string {
     return `${shown}:${match[2]} ${hour >= 12 ? 'PM' : 'AM'}`;
 }
 
-/** A record's date in the "en-GB" style, "06 Jan 2025"; a bare YYYY-MM-DD is read as that local day. */
+/** A record's date in the "en-GB" style, "06 Jan 2025"; a bare YYYY-MM-DD is that local day. */
 export function formatRecordDate(value: string): string {
     const match = /^(\d{4})-(\d{2})-(\d{2})$/.exec(value);
     const date = match

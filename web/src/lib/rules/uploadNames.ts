@@ -1,4 +1,4 @@
-// Storage object names for uploads: safe file names, the time prefix and an unguessable random part.
+// Storage object names of uploads: safe file names, the time prefix, an unguessable random part.
 
 /** Characters of a random token: lower-case letters and digits (base 32). */
 const tokenAlphabet = 'abcdefghijklmnopqrstuvwxyz234567';
@@ -28,7 +28,7 @@ export function randomToken(randomBytes: RandomBytes = cryptoBytes): string {
     return token;
 }
 
-/** The file name with every character other than letters, digits, ".", "_" and "-" replaced by "-". */
+/** The file name with each character other than letters, digits, ".", "_" and "-" as "-". */
 export function safeFileName(name: string): string {
     return name.replace(/[^A-Za-z0-9._-]/g, '-');
 }
@@ -53,7 +53,7 @@ function withExtension(start: string, fileName: string): string {
     return extension === '' ? start : `${start}.${extension}`;
 }
 
-/** Imaging and documents tabs (buckets `xrays`, `documents`): "{ms}-{random}.{extension}" at the root. */
+/** Imaging and documents tabs (buckets `xrays`, `documents`): "{ms}-{random}.{extension}". */
 export function mediaObjectName(fileName: string, at: UploadStamp): string {
     return withExtension(stamp(at), fileName);
 }
@@ -68,7 +68,7 @@ export function doctorSignatureObjectName(fileName: string, at: UploadStamp): st
     return `doctor-signatures/${stamp(at)}-${safeFileName(fileName)}`;
 }
 
-/** A staff member's own photo or signature: "staff-photos/" or "staff-signatures/" + "{staff id}-{ms}-{random}-{safe name}". */
+/** A staff photo or signature: "staff-photos/" or "staff-signatures/" + "{id}-{ms}-{random}-{name}". */
 export function staffObjectName(
     kind: 'photo' | 'signature',
     staffId: string,
@@ -79,7 +79,11 @@ export function staffObjectName(
     return `${folder}/${safeFileName(staffId)}-${stamp(at)}-${safeFileName(fileName)}`;
 }
 
-/** Clinic branding (bucket `clinic-branding`, public by design): "logo-{ms}.{extension}" or "favicon-{ms}.{extension}". */
-export function brandingObjectName(kind: 'logo' | 'favicon', fileName: string, nowMs: number): string {
+/** Clinic branding (bucket `clinic-branding`, public by design): "logo-{ms}.{extension}". */
+export function brandingObjectName(
+    kind: 'logo' | 'favicon',
+    fileName: string,
+    nowMs: number,
+): string {
     return withExtension(`${kind}-${Math.trunc(nowMs)}`, fileName);
 }

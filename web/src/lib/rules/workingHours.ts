@@ -1,5 +1,13 @@
-// Weekly working hours: a day's open windows, a doctor's free start times, the next free time and grid hours.
-import { addDays, localDay, localMinute, minutesOf, timeText, weekdayOf, type Weekday } from './time';
+// Weekly working hours: a day's open windows, free start times, the next free time, grid hours.
+import {
+    addDays,
+    localDay,
+    localMinute,
+    minutesOf,
+    timeText,
+    weekdayOf,
+    type Weekday,
+} from './time';
 
 /** One weekday's entry of the `operating_hours` setting. */
 export type DayHours = {
@@ -38,7 +46,7 @@ export const nextFreeDays = 14;
 /** Grid hours when no working hours say otherwise. */
 export const defaultGrid = { startHour: 8, endHour: 20 } as const;
 
-/** The weekday's hours as the slot rules read them: 09:00–20:00 unbroken when the setting is silent. */
+/** The weekday's hours as the slot rules read them: 09:00–20:00 unbroken when nothing is set. */
 export function readDay(hours: WeeklyHours | null | undefined, day: string): ReadDay {
     const entry = hours?.[weekdayOf(day)];
     if (!entry) return { open: '09:00', close: '20:00' };
@@ -59,8 +67,12 @@ export function openWindows(hours: WeeklyHours | null | undefined, day: string):
     return [{ start: read.open, end: read.close }];
 }
 
-/** Busy [start, end) minute intervals of one doctor on one day (undated appointments count every day). */
-function busyIntervals(busy: readonly BusyAppointment[], doctorId: string, day: string): [number, number][] {
+/** Busy [start, end) minutes of one doctor on one day (undated appointments count every day). */
+function busyIntervals(
+    busy: readonly BusyAppointment[],
+    doctorId: string,
+    day: string,
+): [number, number][] {
     return busy
         .filter((item) => item.doctor_id === doctorId && (!item.date || item.date === day))
         .map((item) => {
@@ -69,7 +81,7 @@ function busyIntervals(busy: readonly BusyAppointment[], doctorId: string, day: 
         });
 }
 
-/** Free start times (HH:MM, ascending) for `doctorId` on `day`, for an appointment of `length` minutes. */
+/** Free start times (HH:MM, ascending) for `doctorId` on `day` for `length` minutes. */
 export function freeStarts(
     hours: WeeklyHours | null | undefined,
     day: string,
@@ -92,7 +104,7 @@ export function freeStarts(
     return starts;
 }
 
-/** The first day from `day` on, within 14 days, with a free start, and that start; null when none. */
+/** The first day from `day` on, within 14 days, with a free start, and that start; else null. */
 export function nextFree(
     hours: WeeklyHours | null | undefined,
     day: string,
@@ -109,7 +121,7 @@ export function nextFree(
     return null;
 }
 
-/** The hours a week or day grid spans over `days`: from the earliest opening to the latest closing. */
+/** The hours a grid over `days` spans: from the earliest opening to the latest closing. */
 export function gridHours(
     hours: WeeklyHours | null | undefined,
     days: readonly string[],
@@ -120,9 +132,9 @@ export function gridHours(
         .filter((entry): entry is DayHours & { open: string; close: string } =>
             Boolean(
                 entry &&
-                    !entry.closed &&
-                    !Number.isNaN(minutesOf(entry.open ?? '')) &&
-                    !Number.isNaN(minutesOf(entry.close ?? '')),
+                !entry.closed &&
+                !Number.isNaN(minutesOf(entry.open ?? '')) &&
+                !Number.isNaN(minutesOf(entry.close ?? '')),
             ),
         );
     if (usable.length === 0) return { ...defaultGrid };
