@@ -6,14 +6,16 @@ type Row = Record<string, unknown>;
 type Attempt<T> = (row: Row) => PromiseLike<{ data: T; error: AppError | null }>;
 
 const missingColumnCodes = new Set(['42703', 'PGRST204']);
-const missingColumnText = /column|does not exist|could not find/i;
+const missingColumnText = /does not exist|could not find|is missing/i;
+
+/** Whether the service reports a column it does not know. */
+export const isMissingColumn = (error: AppError): boolean =>
+    (error.code !== undefined && missingColumnCodes.has(error.code)) ||
+    (missingColumnText.test(error.message) && /column/i.test(error.message));
 
 /** The key of `row` that an error names as a missing column, or null when it names none. */
 export function missingColumn(error: AppError, row: Row): string | null {
-    const looksMissing =
-        (error.code !== undefined && missingColumnCodes.has(error.code)) ||
-        missingColumnText.test(error.message);
-    if (!looksMissing) return null;
+    if (!isMissingColumn(error)) return null;
     for (const key of Object.keys(row)) {
         const quoted = [`'${key}'`, `"${key}"`, `.${key} `, `.${key}"`];
         if (quoted.some((form) => error.message.includes(form))) return key;
@@ -31,8 +33,9 @@ export async function tolerantWrite<T>(row: Row, attempt: Attempt<T>): Promise<R
     for (let i = 0; i < tries; i += 1) {
         const response = await attempt(current);
         if (!response.error) return fromResponse(response);
+        if (!isMissingColumn(response.error)) return fromResponse(response);
         const key = missingColumn(response.error, current);
-        if (key === null) return fromResponse(response);
+        if (key === null) break;
         const { [key]: _dropped, ...rest } = current;
         current = rest;
     }

@@ -48,8 +48,8 @@ function spellGroup(n: number): string {
  * amount reads as correct English instead of "Twenty Hundred Crore".
  */
 function spellDigits(digits: string): string {
-    const padded = digits.padStart(8, '0');
-    const crore = padded.slice(0, -7).replace(/^0+/, '');
+    const crore = digits.length > 7 ? digits.slice(0, -7) : '';
+    const padded = digits.padStart(7, '0');
     const pieces: string[] = [];
     if (crore !== '') {
         const count = crore.length > 3 ? spellDigits(crore) : spellGroup(Number(crore));

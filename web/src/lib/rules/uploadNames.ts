@@ -68,7 +68,7 @@ export function doctorSignatureObjectName(fileName: string, at: UploadStamp): st
     return `doctor-signatures/${stamp(at)}-${safeFileName(fileName)}`;
 }
 
-/** A staff photo or signature: "staff-photos/" or "staff-signatures/" + "{id}-{ms}-{random}-{name}". */
+/** A staff photo or signature: "staff-photos/{id}-{ms}-{random}-{name}", or "staff-signatures/". */
 export function staffObjectName(
     kind: 'photo' | 'signature',
     staffId: string,
