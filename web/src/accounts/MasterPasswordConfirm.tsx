@@ -38,7 +38,8 @@ export function MasterPasswordConfirm(props: MasterPasswordConfirmProps) {
         const verdict = await verifyMasterPassword(code);
         setStatus('idle');
         if (!verdict.ok || !verdict.value) {
-            setMessage('Incorrect master password.');
+            // A refusal of the check itself (too many attempts) carries the server's own text.
+            setMessage(verdict.ok ? 'Incorrect master password.' : verdict.error.message);
             return;
         }
         setCode('');

@@ -20,7 +20,8 @@ export function UnlockDialog({ onUnlocked }: { onUnlocked: () => void }) {
         const verdict = await verifyMasterPassword(code);
         setStatus('idle');
         if (!verdict.ok || !verdict.value) {
-            setMessage('Incorrect password.');
+            // A refusal of the check itself (too many attempts) carries the server's own text.
+            setMessage(verdict.ok ? 'Incorrect password.' : verdict.error.message);
             setCode('');
             return;
         }
