@@ -5,7 +5,13 @@ import react from '@vitejs/plugin-react';
 export default defineConfig({
   root: 'web',
   plugins: [react()],
-  server: { port: 5173, strictPort: true },
+  // Development mode: the page is served here, and the running server's run-time settings
+  // (which name the server itself as the backend) are fetched through this proxy.
+  server: {
+    port: 5173,
+    strictPort: true,
+    proxy: { '/config.json': process.env.KAVINORA_URL ?? 'http://127.0.0.1:54321' },
+  },
   build: { outDir: 'dist', emptyOutDir: true },
   test: {
     root: '.',

@@ -24,16 +24,20 @@ export function PendingBell({ clinic }: { clinic: ClinicCard | null }) {
         void fetchPendingBookings(clinicId).then(setItems);
     }, [clinicId]);
 
+    const latestReload = useRef(reload);
+    latestReload.current = reload;
+    useEffect(() => reload(), [reload, user?.id, role]);
+
     useEffect(() => {
-        reload();
+        // One subscription for the life of the layout; it always calls the latest reload.
         const channel = backend()
             .channel('public:appointments')
-            .on('postgres_changes', { event: '*', schema: 'public', table: 'appointments' }, reload)
+            .on('postgres_changes', { event: '*', schema: 'public', table: 'appointments' }, () => latestReload.current())
             .subscribe();
         return () => {
             void backend().removeChannel(channel);
         };
-    }, [reload, user?.id, role]);
+    }, []);
 
     return (
         <div className="bell" ref={ref}>
