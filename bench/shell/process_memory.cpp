@@ -63,10 +63,14 @@ TreeMemory measure(const std::vector<pid_t>& pids) {
     TreeMemory total;
     for (pid_t pid : pids) {
         std::string dir = "/proc/" + std::to_string(pid);
-        long rss = field_kib(dir + "/status", "VmRSS:");
-        total.rss_kib += rss;
-        total.pss_kib += field_kib(dir + "/smaps_rollup", "Pss:");
-        total.processes += rss > 0;
+        ProcessMemory member{pid, "", field_kib(dir + "/status", "VmRSS:"),
+                             field_kib(dir + "/smaps_rollup", "Pss:")};
+        std::ifstream(dir + "/comm") >> member.name;
+        total.rss_kib += member.rss_kib;
+        total.pss_kib += member.pss_kib;
+        if (member.rss_kib > 0) {
+            total.members.push_back(member);
+        }
     }
     return total;
 }

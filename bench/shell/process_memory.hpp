@@ -3,15 +3,24 @@
 
 #include <sys/types.h>
 
+#include <string>
 #include <vector>
 
 namespace bench {
 
-/// Resident and proportional set sizes summed over a process tree, in KiB.
+/// Resident and proportional set sizes of one process, in KiB.
+struct ProcessMemory {
+    pid_t pid = 0;
+    std::string name;
+    long rss_kib = 0;
+    long pss_kib = 0;
+};
+
+/// The same sums over a process tree, with each member.
 struct TreeMemory {
     long rss_kib = 0;
     long pss_kib = 0;
-    int processes = 0;
+    std::vector<ProcessMemory> members;
 };
 
 /// `root` and every process descended from it, as found now.

@@ -28,6 +28,7 @@ struct Run {
 };
 
 pid_t launch(const char* program) {
+    std::fflush(nullptr);  // or the child would write out the parent's buffered lines again
     pid_t pid = fork();
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
@@ -113,9 +114,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("run %d: first paint %.0f ms, %d processes, RSS %.1f MiB, PSS %.1f MiB\n",
-                    i + 1, run->first_paint_ms, run->memory.processes,
+                    i + 1, run->first_paint_ms, static_cast<int>(run->memory.members.size()),
                     run->memory.rss_kib / 1024.0, run->memory.pss_kib / 1024.0);
         results.push_back(*run);
+    }
+    std::printf("processes of the last run:\n");
+    for (const auto& m : results.back().memory.members) {
+        std::printf("  %-16s RSS %7.1f MiB  PSS %7.1f MiB\n", m.name.c_str(), m.rss_kib / 1024.0,
+                    m.pss_kib / 1024.0);
     }
     std::printf("median of %d runs: first paint %.0f ms, RSS %.1f MiB, PSS %.1f MiB\n", runs,
                 median(results, [](const Run& r) { return r.first_paint_ms; }),

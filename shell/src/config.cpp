@@ -22,7 +22,7 @@ core::Result<std::string> checked_address(std::string_view address) {
     bool has_host = host && *host;
     g_uri_unref(uri);
     bool web = scheme == "http" || scheme == "https";
-    if ((web && has_host) || scheme == "file" || scheme == kEmbeddedScheme) {
+    if ((web && has_host) || scheme == "file") {
         return text;
     }
     return bad_setting("unsupported address (use http, https or file): " + text);
@@ -32,6 +32,7 @@ core::Result<std::string> checked_address(std::string_view address) {
 
 core::Result<Launch> build_config(std::span<const std::string> args, const char* app_url_env) {
     Launch launch;
+    bool embedded = false;
     std::string_view address = kDefaultAppUrl;
     if (app_url_env && *app_url_env) {
         address = app_url_env;
@@ -41,7 +42,7 @@ core::Result<Launch> build_config(std::span<const std::string> args, const char*
         if (arg == "--help" || arg == "-h") {
             launch.help = true;
         } else if (arg == "--embedded") {
-            address = kEmbeddedUrl;
+            embedded = true;
         } else if (arg == "--dev") {
             address = kDevelopmentUrl;
         } else if (arg.starts_with("--url=")) {
@@ -59,16 +60,18 @@ core::Result<Launch> build_config(std::span<const std::string> args, const char*
     if (!url) {
         return url.error();
     }
-    launch.config.content_url = std::move(*url);
+    launch.config.app_url = std::move(*url);
+    launch.config.content_url = embedded ? std::string(kEmbeddedUrl) : launch.config.app_url;
     return launch;
 }
 
 std::string_view usage() {
-    return "usage: kavinora [--url ADDRESS | --embedded | --dev]\n"
-           "  --url ADDRESS  open ADDRESS (default: $KAVINORA_APP_URL, else "
+    return "usage: kavinora [--url ADDRESS | --dev] [--embedded]\n"
+           "  --url ADDRESS  the hosted application address (default: $KAVINORA_APP_URL, else "
            "http://127.0.0.1:54321/)\n"
-           "  --embedded     open the frontend built into this executable\n"
-           "  --dev          open the frontend's development server on port 5173\n";
+           "  --dev          use the frontend's development server on port 5173\n"
+           "  --embedded     open the frontend built into this executable; its /config.json\n"
+           "                 still comes from the hosted address\n";
 }
 
 }  // namespace shell

@@ -29,7 +29,8 @@ struct ShellConfig {
     std::string window_title = "Kavinora";
     double width = 1280.0;  // logical pixels
     double height = 800.0;
-    std::string content_url{kDefaultAppUrl};
+    std::string app_url{kDefaultAppUrl};      // the hosted application address
+    std::string content_url{kDefaultAppUrl};  // what the window loads: app_url or the embedded copy
 };
 
 /// The record plus whether the user only asked for the usage text.

@@ -38,7 +38,8 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
 GtkWidget* make_web_view(const ShellConfig& config) {
     GtkWidget* view = webkit_web_view_new();
     auto* web_view = WEBKIT_WEB_VIEW(view);
-    register_embedded_scheme(webkit_web_view_get_context(web_view), embedded_web_assets());
+    register_embedded_scheme(webkit_web_view_get_context(web_view), embedded_web_assets(),
+                             config.app_url);
     WebKitSettings* settings = webkit_web_view_get_settings(web_view);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);

@@ -8,6 +8,7 @@
 
 #include "asset_resolver.hpp"
 #include "config.hpp"
+#include "config_relay.hpp"
 
 namespace shell {
 namespace {
@@ -33,43 +34,65 @@ void fail(WebKitURISchemeRequest* request, int code, const char* text) {
     g_error_free(error);
 }
 
+/// What the scheme answers from: the embedded table, and where /config.json comes from.
+struct SchemeSource {
+    const AssetTable* table;
+    std::string app_url;
+};
+
+void serve_asset(WebKitURISchemeRequest* request, const AssetTable& table, const Asset& asset) {
+    auto bytes = table.read(asset);
+    if (!bytes) {
+        g_warning("embedded asset is damaged: %s", std::string(asset.path).c_str());
+        fail(request, G_IO_ERROR_FAILED, "damaged asset");
+        return;
+    }
+    auto* owned = new std::string(std::move(*bytes));
+    GBytes* body = g_bytes_new_with_free_func(
+        owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); },
+        owned);
+    finish_with_bytes(request, body, std::string(content_type_for(asset.path)).c_str(), 200);
+    g_bytes_unref(body);
+}
+
 void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
-    const auto& table = *static_cast<const AssetTable*>(user_data);
-    const char* path = webkit_uri_scheme_request_get_path(request);
-    Resolution resolution = resolve(table, path ? path : "/");
+    const auto& source = *static_cast<const SchemeSource*>(user_data);
+    const char* raw = webkit_uri_scheme_request_get_path(request);
+    std::string_view path = raw ? raw : "/";
+    if (normalise_path(path) == "/config.json" && !source.table->find("/config.json")) {
+        relay_config(request, source.app_url);
+        return;
+    }
+    Resolution resolution = resolve(*source.table, path);
     log_fallbacks(resolution);
     if (!resolution.asset) {
         fail(request, G_IO_ERROR_NOT_FOUND, "not found");
         return;
     }
-    auto bytes = table.read(*resolution.asset);
-    if (!bytes) {
-        g_warning("embedded asset is damaged: %s", std::string(resolution.asset->path).c_str());
-        fail(request, G_IO_ERROR_FAILED, "damaged asset");
-        return;
-    }
-    auto* owned = new std::string(std::move(*bytes));
-    GBytes* body = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                              [](gpointer p) { delete static_cast<std::string*>(p); },
-                                              owned);
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
-    WebKitURISchemeResponse* response =
-        webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
-    std::string type(content_type_for(resolution.asset->path));
-    webkit_uri_scheme_response_set_content_type(response, type.c_str());
-    webkit_uri_scheme_response_set_status(response, 200, nullptr);
-    webkit_uri_scheme_request_finish_with_response(request, response);
-    g_object_unref(response);
-    g_object_unref(stream);
-    g_bytes_unref(body);
+    serve_asset(request, *source.table, *resolution.asset);
 }
 
 }  // namespace
 
-void register_embedded_scheme(WebKitWebContext* context, const AssetTable& table) {
+void finish_with_bytes(WebKitURISchemeRequest* request, GBytes* body, const char* content_type,
+                       int status) {
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
+    webkit_uri_scheme_response_set_content_type(response, content_type);
+    webkit_uri_scheme_response_set_status(response, status, nullptr);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+}
+
+void register_embedded_scheme(WebKitWebContext* context, const AssetTable& table,
+                              std::string app_url) {
     std::string scheme(kEmbeddedScheme);
-    webkit_web_context_register_uri_scheme(context, scheme.c_str(), handle_request,
-                                           const_cast<AssetTable*>(&table), nullptr);
+    auto* source = new SchemeSource{&table, std::move(app_url)};
+    webkit_web_context_register_uri_scheme(
+        context, scheme.c_str(), handle_request, source,
+        [](gpointer p) { delete static_cast<SchemeSource*>(p); });
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());

@@ -31,21 +31,28 @@ TEST(BuildConfig, ChoosesTheAddressByPrecedence) {
     struct Case {
         std::vector<std::string> args;
         const char* env;
-        std::string expected;
+        std::string app_url;
+        std::string content_url;
     };
+    const std::string hosted = "https://app.example.in/";
     const std::vector<Case> cases = {
-        {{}, nullptr, "http://127.0.0.1:54321/"},
-        {{}, "", "http://127.0.0.1:54321/"},
-        {{}, "https://app.example.in/", "https://app.example.in/"},
-        {{"--url", "http://10.0.0.5:8080/"}, "https://app.example.in/", "http://10.0.0.5:8080/"},
-        {{"--url=file:///tmp/page.html"}, nullptr, "file:///tmp/page.html"},
-        {{"--embedded"}, "https://app.example.in/", "kavinora://app/"},
-        {{"--dev"}, nullptr, "http://localhost:5173/"},
+        {{}, nullptr, "http://127.0.0.1:54321/", "http://127.0.0.1:54321/"},
+        {{}, "", "http://127.0.0.1:54321/", "http://127.0.0.1:54321/"},
+        {{}, hosted.c_str(), hosted, hosted},
+        {{"--url", "http://10.0.0.5:8080/"}, hosted.c_str(), "http://10.0.0.5:8080/",
+         "http://10.0.0.5:8080/"},
+        {{"--url=file:///tmp/page.html"}, nullptr, "file:///tmp/page.html",
+         "file:///tmp/page.html"},
+        {{"--dev"}, hosted.c_str(), "http://localhost:5173/", "http://localhost:5173/"},
+        {{"--embedded"}, hosted.c_str(), hosted, "kavinora://app/"},
+        {{"--embedded", "--url", "http://10.0.0.5:8080/"}, nullptr, "http://10.0.0.5:8080/",
+         "kavinora://app/"},
     };
     for (const auto& c : cases) {
         auto launch = build(c.args, c.env);
-        ASSERT_TRUE(launch) << c.expected;
-        EXPECT_EQ(launch->config.content_url, c.expected);
+        ASSERT_TRUE(launch) << c.content_url;
+        EXPECT_EQ(launch->config.app_url, c.app_url);
+        EXPECT_EQ(launch->config.content_url, c.content_url);
     }
 }
 
@@ -55,6 +62,7 @@ TEST(BuildConfig, RejectsBadOptionsAndAddresses) {
         {{"--url"}, nullptr},
         {{"--url", "not an address"}, nullptr},
         {{"--url", "javascript:alert(1)"}, nullptr},
+        {{"--url", "kavinora://app/"}, nullptr},
         {{"--url", "http:///no-host"}, nullptr},
         {{}, "ftp://files.example.in/"},
     };
