@@ -1,5 +1,5 @@
--- API roles, the auth schema (accounts, sessions, refresh tokens, one-time tokens, sign-in
--- attempts) and the auth.uid()/auth.role()/auth.jwt() helpers. Every object is created only
+-- API roles, the auth schema (accounts, sessions, refresh tokens, one-time tokens, rate-limit
+-- events) and the auth.uid()/auth.role()/auth.jwt() helpers. Every object is created only
 -- where absent, so the script also runs on a database that already provides them.
 
 do $roles$
@@ -95,13 +95,13 @@ begin
     );
     create index one_time_tokens_user_idx on auth.one_time_tokens (user_id, token_type);
 
-    -- Failed password sign-ins, keyed by e-mail and by client address, for rate limiting.
-    create table auth.sign_in_failures (
+    -- Events that are rate limited (failed sign-ins by e-mail and by address, recovery mails).
+    create table auth.rate_limit_events (
         id bigserial primary key,
         key text not null,
-        failed_at timestamptz not null default now()
+        created_at timestamptz not null default now()
     );
-    create index sign_in_failures_key_idx on auth.sign_in_failures (key, failed_at);
+    create index rate_limit_events_key_idx on auth.rate_limit_events (key, created_at);
 
     grant usage on schema auth to anon, authenticated, service_role;
     revoke all on all tables in schema auth from anon, authenticated;

@@ -1,101 +1,122 @@
 -- Who the caller is inside a clinic group: current clinic, root, group, role and permission
 -- flags, plus the membership and staff-row rules that keep them honest.
 
+-- The helpers below are PL/pgSQL rather than SQL so their plans are cached per connection:
+-- SECURITY DEFINER functions are never inlined, and a SQL one would be re-planned on every call.
+
 -- The caller's active memberships: a suspended staff row (is_active false) removes the clinic.
 create or replace function private.my_clinic_ids() returns uuid[]
-language sql stable security definer set search_path = public, pg_temp as $$
-    select coalesce(array_agg(m.clinic_id), '{}')
-    from public.clinic_members m
-    where m.user_id = auth.uid()
-      and not exists (select 1 from public.staff s
-                      where s.clinic_id = m.clinic_id and s.user_id = m.user_id and not s.is_active)
-$$;
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+begin
+    return coalesce((
+        select array_agg(m.clinic_id)
+        from public.clinic_members m
+        where m.user_id = auth.uid()
+          and not exists (select 1 from public.staff s where s.clinic_id = m.clinic_id
+                          and s.user_id = m.user_id and not s.is_active)), '{}');
+end $$;
 
 -- The clinic of the caller's membership marked current, unless suspended there.
 create or replace function private.current_clinic_id() returns uuid
-language sql stable security definer set search_path = public, pg_temp as $$
-    select m.clinic_id
-    from public.clinic_members m
-    where m.user_id = auth.uid() and m.is_current
-      and not exists (select 1 from public.staff s
-                      where s.clinic_id = m.clinic_id and s.user_id = m.user_id and not s.is_active)
-    limit 1
-$$;
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+begin
+    return (
+        select m.clinic_id
+        from public.clinic_members m
+        where m.user_id = auth.uid() and m.is_current
+          and not exists (select 1 from public.staff s where s.clinic_id = m.clinic_id
+                          and s.user_id = m.user_id and not s.is_active)
+        limit 1);
+end $$;
 
 create or replace function private.root_clinic_id() returns uuid
-language sql stable security definer set search_path = public, pg_temp as $$
-    select coalesce(c.parent_clinic_id, c.id)
-    from public.clinics c
-    where c.id = private.current_clinic_id()
-$$;
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+declare
+    v_current uuid := private.current_clinic_id();
+begin
+    return (select coalesce(c.parent_clinic_id, c.id) from public.clinics c where c.id = v_current);
+end $$;
 
 -- The current clinic's group: its root and every branch of that root.
 create or replace function private.group_clinic_ids() returns uuid[]
-language sql stable security definer set search_path = public, pg_temp as $$
-    select coalesce(array_agg(c.id), '{}')
-    from public.clinics c
-    where c.id = private.root_clinic_id() or c.parent_clinic_id = private.root_clinic_id()
-$$;
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+declare
+    v_root uuid := private.root_clinic_id();
+begin
+    return coalesce((select array_agg(c.id) from public.clinics c
+                     where c.id = v_root or c.parent_clinic_id = v_root), '{}');
+end $$;
 
 -- Clinics the caller may see in the clinics table: its groups plus clinics it has just created.
 create or replace function private.visible_clinic_ids() returns uuid[]
-language sql stable security definer set search_path = public, pg_temp as $$
-    with mine as (select unnest(private.my_clinic_ids()) as id),
-    roots as (select coalesce(c.parent_clinic_id, c.id) as id
-              from public.clinics c join mine on mine.id = c.id)
-    select coalesce(array_agg(distinct c.id), '{}')
-    from public.clinics c
-    where c.id in (select id from roots)
-       or c.parent_clinic_id in (select id from roots)
-       or c.created_by = auth.uid()
-$$;
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+declare
+    v_mine uuid[] := private.my_clinic_ids();
+begin
+    return coalesce((
+        with roots as (select coalesce(c.parent_clinic_id, c.id) as id
+                       from public.clinics c where c.id = any (v_mine))
+        select array_agg(c.id)
+        from public.clinics c
+        where c.id in (select id from roots) or c.parent_clinic_id in (select id from roots)
+           or c.created_by = auth.uid()), '{}');
+end $$;
 
 -- The caller's role in a clinic: the active staff row's role, else the membership's.
 create or replace function private.role_in(p_clinic uuid) returns text
-language sql stable security definer set search_path = public, pg_temp as $$
-    select coalesce(
-        (select s.role from public.staff s
-         where s.clinic_id = p_clinic and s.user_id = auth.uid() and s.is_active limit 1),
-        m.role)
-    from public.clinic_members m
-    where m.clinic_id = p_clinic and m.user_id = auth.uid()
-      and p_clinic = any(private.my_clinic_ids())
-$$;
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+begin
+    return (
+        select coalesce(s.role, m.role)
+        from public.clinic_members m
+        left join public.staff s on s.clinic_id = m.clinic_id and s.user_id = m.user_id
+        where m.clinic_id = p_clinic and m.user_id = auth.uid()
+          and coalesce(s.is_active, true)
+        limit 1);
+end $$;
 
 create or replace function private.current_role_key() returns text
-language sql stable security definer set search_path = public, pg_temp as $$
-    select private.role_in(private.current_clinic_id())
-$$;
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+begin
+    return private.role_in(private.current_clinic_id());
+end $$;
 
 -- Admin of the clinic itself or of the root it hangs under.
 create or replace function private.administers(p_clinic uuid) returns boolean
-language sql stable security definer set search_path = public, pg_temp as $$
-    select coalesce(private.role_in(p_clinic) = 'admin', false)
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+begin
+    return coalesce(private.role_in(p_clinic) = 'admin', false)
         or coalesce((select private.role_in(c.parent_clinic_id) = 'admin'
-                     from public.clinics c where c.id = p_clinic), false)
-$$;
+                     from public.clinics c where c.id = p_clinic), false);
+end $$;
 
 -- True when the caller may perform action (read, write, edit, delete) in any of the modules,
 -- in the current clinic. Admins may do everything; others need a staff_permissions flag.
 create or replace function private.can(p_modules text[], p_action text) returns boolean
-language sql stable security definer set search_path = public, pg_temp as $$
-    select case
-        when private.current_role_key() is null then false
-        when private.current_role_key() = 'admin' then true
-        else exists (
-            select 1
-            from public.staff s
-            join public.staff_permissions p on p.staff_id = s.id
-            where s.clinic_id = private.current_clinic_id() and s.user_id = auth.uid()
-              and s.is_active and p.module = any(p_modules)
-              and case p_action
-                  when 'read' then p.can_read
-                  when 'write' then p.can_write
-                  when 'edit' then p.can_edit or p.can_write
-                  when 'delete' then p.can_delete
-                  else false end)
-    end
-$$;
+language plpgsql stable security definer set search_path = public, pg_temp as $$
+declare
+    v_clinic uuid := private.current_clinic_id();
+    v_role text := private.role_in(v_clinic);
+begin
+    if v_role is null then
+        return false;
+    end if;
+    if v_role = 'admin' then
+        return true;
+    end if;
+    return exists (
+        select 1
+        from public.staff s
+        join public.staff_permissions p on p.staff_id = s.id
+        where s.clinic_id = v_clinic and s.user_id = auth.uid() and s.is_active
+          and p.module = any (p_modules)
+          and case p_action
+              when 'read' then p.can_read
+              when 'write' then p.can_write
+              when 'edit' then p.can_edit or p.can_write
+              when 'delete' then p.can_delete
+              else false end);
+end $$;
 
 -- A new root clinic (its creator, no member yet) or a branch of a root the caller administers.
 create or replace function private.may_join_as_creator(p_clinic uuid) returns boolean

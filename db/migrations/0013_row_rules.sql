@@ -91,11 +91,35 @@ begin
     perform private.grant_columns_except('feature_requests', 'insert', array['status']);
 end $$;
 
+-- Group-shared records live under the root: a row a client files under any clinic of its group
+-- (a branch id, say) is kept under the group's root, so one equality finds a group's rows.
+create or replace function private.file_under_root() returns trigger
+language plpgsql as $$
+begin
+    if private.is_client() and new.clinic_id = any (private.group_clinic_ids()) then
+        new.clinic_id := private.root_clinic_id();
+    end if;
+    return new;
+end $$;
+
+do $$
+declare
+    t text;
+begin
+    foreach t in array array['patients', 'case_papers', 'invoices', 'offer_campaigns',
+        'privilege_coupons', 'vendors', 'vendor_transactions'] loop
+        execute format('drop trigger if exists %I on public.%I', t || '_file_under_root', t);
+        execute format('create trigger %I before insert or update of clinic_id on public.%I
+                        for each row execute function private.file_under_root()',
+                       t || '_file_under_root', t);
+    end loop;
+end $$;
+
 -- Branch-scoped and group-scoped tables with the module that owns their writes.
 do $$
 declare
     cur constant text := 'clinic_id = (select private.current_clinic_id())';
-    grp constant text := 'clinic_id = any ((select private.group_clinic_ids())::uuid[])';
+    grp constant text := 'clinic_id = (select private.root_clinic_id())';
     grant_live constant text := '(select private.has_delete_grant())';
     patient_ref constant text := 'exists (select 1 from public.patients p where p.id = patient_id)';
     t text;
