@@ -54,7 +54,6 @@ export function SignInScreen() {
         <div className="signin-page">
             <aside className="signin-brand">
                 <img src="/assets/images/kavinora-hero.png" alt="" className="signin-hero" />
-                <p className="signin-tagline">Advanced Dental Ecosystem</p>
             </aside>
             <main className="signin-panel">
                 <img src="/assets/images/kavinora-logo.png" alt="Kavinora" className="signin-logo" />
@@ -64,11 +63,11 @@ export function SignInScreen() {
                         <p className="muted">Sign in to manage your clinic.</p>
                         <label className="field">
                             <span>Email</span>
-                            <input type="email" required placeholder="you@yourclinic.in" value={email} onChange={(e) => setEmail(e.target.value)} />
+                            <input type="email" required autoComplete="email" placeholder="you@yourclinic.in" value={email} onChange={(e) => setEmail(e.target.value)} />
                         </label>
                         <label className="field">
                             <span>Password</span>
-                            <input type="password" required placeholder="••••••••" value={password} onChange={(e) => setPassword(e.target.value)} />
+                            <input type="password" required autoComplete="current-password" placeholder="••••••••" value={password} onChange={(e) => setPassword(e.target.value)} />
                         </label>
                         <div className="signin-row">
                             <label className="check">
@@ -97,7 +96,7 @@ export function SignInScreen() {
                         <p className="muted">We'll email you a link to reset it.</p>
                         <label className="field">
                             <span>Email</span>
-                            <input type="email" required placeholder="you@yourclinic.in" value={email} onChange={(e) => setEmail(e.target.value)} />
+                            <input type="email" required autoComplete="email" placeholder="you@yourclinic.in" value={email} onChange={(e) => setEmail(e.target.value)} />
                         </label>
                         {error && <p role="alert" className="form-error">{error}</p>}
                         <button type="submit" className="btn btn-brand btn-block" disabled={status === 'busy'}>
