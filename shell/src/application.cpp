@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "main_window.hpp"
+#include "rendering.hpp"
 
 namespace shell {
 namespace {
@@ -27,6 +28,9 @@ int loop_failure(const char* what) {
 }  // namespace
 
 int run_application(const ShellConfig& config, const char* program) {
+    if (!config.gpu_rendering) {
+        prefer_software_renderer();
+    }
     if (!gtk_init_check()) {
         return loop_failure("cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)");
     }

@@ -31,6 +31,7 @@ struct ShellConfig {
     double height = 800.0;
     std::string app_url{kDefaultAppUrl};      // the hosted application address
     std::string content_url{kDefaultAppUrl};  // what the window loads: app_url or the embedded copy
+    bool gpu_rendering = true;  // false: GTK and WebKit paint in software (no GPU present)
 };
 
 /// The record plus whether the user only asked for the usage text.

@@ -7,6 +7,7 @@
 
 #include "application.hpp"
 #include "config.hpp"
+#include "rendering.hpp"
 #include "startup_thread.hpp"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
     std::optional<core::Result<shell::Launch>> built;
     bool started = shell::run_on_startup_thread([&] {
         built = shell::build_config(args, std::getenv(std::string(shell::kAppUrlVariable).c_str()));
+        if (*built) {
+            (*built)->config.gpu_rendering = shell::gpu_available();
+        }
     });
     if (!started) {
         std::fputs("unable to create thread with 8MiB stack\n", stderr);

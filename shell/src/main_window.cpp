@@ -42,6 +42,10 @@ GtkWidget* make_web_view(const ShellConfig& config) {
                              config.app_url);
     WebKitSettings* settings = webkit_web_view_get_settings(web_view);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
+    if (!config.gpu_rendering) {
+        webkit_settings_set_hardware_acceleration_policy(settings,
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
     webkit_web_view_load_uri(web_view, config.content_url.c_str());
     return view;

@@ -14,6 +14,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr auto kSettle = std::chrono::seconds(2);
 
 struct Seen {
     bool connected = false;
@@ -33,6 +34,12 @@ Seen wait_for_paint(const std::string& title, std::chrono::seconds timeout) {
                 seen.found = true;
                 seen.image = x.capture(*window);
                 if (seen.image && !shell::x11::looks_blank(*seen.image)) {
+                    // The first painted frame may still lack fonts and pictures; the
+                    // screenshot is taken once the page has had time to settle.
+                    std::this_thread::sleep_for(kSettle);
+                    if (auto settled = x.capture(*window)) {
+                        seen.image = std::move(settled);
+                    }
                     return seen;
                 }
             }

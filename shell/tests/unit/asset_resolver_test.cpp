@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct Case {
     std::string served;
     std::vector<std::string> misses;
 };
+
+// Names each case by its request in test listings and failure messages.
+void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.request << '"'; }
 
 class ResolveCase : public testing::TestWithParam<Case> {};
 
