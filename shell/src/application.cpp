@@ -34,10 +34,8 @@ int run_application(const ShellConfig& config, const char* program) {
     if (!gtk_init_check()) {
         return loop_failure("cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)");
     }
-    GtkApplication* app =
-        gtk_application_new(config.identifier.c_str(), G_APPLICATION_NON_UNIQUE);
-    g_signal_connect(app, "activate", G_CALLBACK(on_activate),
-                     const_cast<ShellConfig*>(&config));
+    GtkApplication* app = gtk_application_new(config.identifier.c_str(), G_APPLICATION_NON_UNIQUE);
+    g_signal_connect(app, "activate", G_CALLBACK(on_activate), const_cast<ShellConfig*>(&config));
     GError* error = nullptr;
     if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
         int status = loop_failure(error->message);

@@ -21,9 +21,9 @@ std::optional<std::string> AssetTable::read(const Asset& asset) const {
     std::size_t decoded_size = out.size();
     // The stored size is known, so one call decodes into a buffer of exactly that length; a
     // stream that decodes to any other length is treated as damaged.
-    auto status = BrotliDecoderDecompress(asset.compressed_size, blob_ + asset.offset,
-                                          &decoded_size,
-                                          reinterpret_cast<std::uint8_t*>(out.data()));
+    auto status =
+        BrotliDecoderDecompress(asset.compressed_size, blob_ + asset.offset, &decoded_size,
+                                reinterpret_cast<std::uint8_t*>(out.data()));
     if (status != BROTLI_DECODER_RESULT_SUCCESS || decoded_size != asset.size) {
         return std::nullopt;
     }

@@ -46,8 +46,8 @@ void on_fetched(GObject* source, GAsyncResult* result, gpointer data) {
 
 void relay_config(WebKitURISchemeRequest* request, const std::string& app_url) {
     GUri* base = g_uri_parse(app_url.c_str(), G_URI_FLAGS_NONE, nullptr);
-    GUri* target = base ? g_uri_parse_relative(base, "/config.json", G_URI_FLAGS_NONE, nullptr)
-                        : nullptr;
+    GUri* target =
+        base ? g_uri_parse_relative(base, "/config.json", G_URI_FLAGS_NONE, nullptr) : nullptr;
     const char* scheme = target ? g_uri_get_scheme(target) : "";
     SoupMessage* message = nullptr;
     if (g_str_equal(scheme, "http") || g_str_equal(scheme, "https")) {
@@ -60,9 +60,9 @@ void relay_config(WebKitURISchemeRequest* request, const std::string& app_url) {
         g_uri_unref(base);
     }
     if (!message) {
-        GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND,
-                                    "no hosted address to take /config.json from: %s",
-                                    app_url.c_str());
+        GError* error =
+            g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND,
+                        "no hosted address to take /config.json from: %s", app_url.c_str());
         webkit_uri_scheme_request_finish_error(request, error);
         g_error_free(error);
         return;

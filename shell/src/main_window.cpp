@@ -20,8 +20,8 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
         return FALSE;
     }
     auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-    WebKitURIRequest* request =
-        webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(navigation));
+    WebKitURIRequest* request = webkit_navigation_action_get_request(
+        webkit_navigation_policy_decision_get_navigation_action(navigation));
     const char* uri = webkit_uri_request_get_uri(request);
     const char* scheme = uri ? g_uri_peek_scheme(uri) : nullptr;
     bool outside = scheme && (g_str_equal(scheme, "tel") || g_str_equal(scheme, "mailto") ||

@@ -19,9 +19,9 @@ bool run_on_startup_thread(const std::function<void()>& work) {
         return false;
     }
     pthread_t thread;
-    bool started = pthread_attr_setstacksize(&attr, kStartupStackBytes) == 0 &&
-                   pthread_create(&thread, &attr, trampoline,
-                                  const_cast<std::function<void()>*>(&work)) == 0;
+    bool started =
+        pthread_attr_setstacksize(&attr, kStartupStackBytes) == 0 &&
+        pthread_create(&thread, &attr, trampoline, const_cast<std::function<void()>*>(&work)) == 0;
     pthread_attr_destroy(&attr);
     if (started) {
         pthread_join(thread, nullptr);

@@ -91,8 +91,9 @@ std::string table_source(const std::vector<Entry>& entries, const fs::path& blob
         << "#include \"asset_table.hpp\"\n\n"
         << "// The compressed streams, assembled straight from the blob file.\n"
         << "__asm__(\".section .rodata\\n.globl " << blob << "\\n.hidden " << blob
-        << "\\n.balign 16\\n" << blob << ":\\n.incbin \\\""
-        << asm_literal(fs::absolute(blob_file).string()) << "\\\"\\n.byte 0\\n.previous\\n\");\n"
+        << "\\n.balign 16\\n"
+        << blob << ":\\n.incbin \\\"" << asm_literal(fs::absolute(blob_file).string())
+        << "\\\"\\n.byte 0\\n.previous\\n\");\n"
         << "extern \"C\" const std::uint8_t " << blob << "[];\n\n"
         << "namespace shell {\nnamespace {\n\nconstexpr Asset kAssets[] = {\n";
     for (const auto& e : entries) {

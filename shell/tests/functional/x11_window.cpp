@@ -147,9 +147,9 @@ bool save_png(const Image& image, const std::string& path) {
         rgb.push_back(static_cast<guchar>(p >> 8));
         rgb.push_back(static_cast<guchar>(p));
     }
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(rgb.data(), GDK_COLORSPACE_RGB, FALSE, 8,
-                                                 image.width, image.height, image.width * 3,
-                                                 nullptr, nullptr);
+    GdkPixbuf* pixbuf =
+        gdk_pixbuf_new_from_data(rgb.data(), GDK_COLORSPACE_RGB, FALSE, 8, image.width,
+                                 image.height, image.width * 3, nullptr, nullptr);
     bool saved = gdk_pixbuf_save(pixbuf, path.c_str(), "png", nullptr, nullptr);
     g_object_unref(pixbuf);
     return saved;

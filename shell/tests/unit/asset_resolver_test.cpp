@@ -33,33 +33,32 @@ TEST_P(ResolveCase, ServesTheExpectedFileAfterTheExpectedMisses) {
 
 INSTANTIATE_TEST_SUITE_P(
     FallbackChain, ResolveCase,
-    testing::Values(
-        Case{"/assets/app.js", "/assets/app.js", {}},
-        Case{"/", "/index.html", {}},
-        Case{"", "/index.html", {}},
-        Case{"/about", "/about.html", {"/about"}},
-        Case{"/docs", "/docs/index.html", {"/docs", "/docs.html"}},
-        Case{"/docs/", "/docs/index.html", {"/docs", "/docs.html"}},
-        Case{"/admin/staff", "/index.html",
-             {"/admin/staff", "/admin/staff.html", "/admin/staff/index.html"}},
-        Case{"/notes/read%20me.txt", "/notes/read me.txt", {}},
-        Case{"/assets/%61pp.js", "/assets/app.js", {}}));
+    testing::Values(Case{"/assets/app.js", "/assets/app.js", {}}, Case{"/", "/index.html", {}},
+                    Case{"", "/index.html", {}}, Case{"/about", "/about.html", {"/about"}},
+                    Case{"/docs", "/docs/index.html", {"/docs", "/docs.html"}},
+                    Case{"/docs/", "/docs/index.html", {"/docs", "/docs.html"}},
+                    Case{"/admin/staff",
+                         "/index.html",
+                         {"/admin/staff", "/admin/staff.html", "/admin/staff/index.html"}},
+                    Case{"/notes/read%20me.txt", "/notes/read me.txt", {}},
+                    Case{"/assets/%61pp.js", "/assets/app.js", {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     PathAttacks, ResolveCase,
-    testing::Values(
-        Case{"/../../etc/passwd", "/index.html",
-             {"/etc/passwd", "/etc/passwd.html", "/etc/passwd/index.html"}},
-        Case{"/%2e%2e/%2E%2E/etc/passwd", "/index.html",
-             {"/etc/passwd", "/etc/passwd.html", "/etc/passwd/index.html"}},
-        Case{"/assets/../../about.html", "/about.html", {}},
-        Case{"/assets/%2e%2e%2fabout.html", "/about.html", {}},
-        Case{"/..%2f..%2f..%2findex.html", "/index.html", {}},
-        Case{"/./docs/./index.html", "/docs/index.html", {}},
-        Case{"//docs//index.html", "/docs/index.html", {}},
-        Case{"/about.html%00.png", "/index.html", {"/about.html%00.png"}},
-        Case{"/bad%zzescape", "/index.html", {"/bad%zzescape"}},
-        Case{"/trailing%2", "/index.html", {"/trailing%2"}}));
+    testing::Values(Case{"/../../etc/passwd",
+                         "/index.html",
+                         {"/etc/passwd", "/etc/passwd.html", "/etc/passwd/index.html"}},
+                    Case{"/%2e%2e/%2E%2E/etc/passwd",
+                         "/index.html",
+                         {"/etc/passwd", "/etc/passwd.html", "/etc/passwd/index.html"}},
+                    Case{"/assets/../../about.html", "/about.html", {}},
+                    Case{"/assets/%2e%2e%2fabout.html", "/about.html", {}},
+                    Case{"/..%2f..%2f..%2findex.html", "/index.html", {}},
+                    Case{"/./docs/./index.html", "/docs/index.html", {}},
+                    Case{"//docs//index.html", "/docs/index.html", {}},
+                    Case{"/about.html%00.png", "/index.html", {"/about.html%00.png"}},
+                    Case{"/bad%zzescape", "/index.html", {"/bad%zzescape"}},
+                    Case{"/trailing%2", "/index.html", {"/trailing%2"}}));
 
 TEST(NormalisePath, NeverClimbsAboveTheRoot) {
     for (const char* raw : {"/..", "/../..", "/%2e%2e", "..", "/a/../../..", "/%2E%2e/"}) {
