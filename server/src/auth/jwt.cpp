@@ -1,57 +1,21 @@
-// HS256 with libsodium's HMAC-SHA-256, base64url without padding, constant-time comparison.
+// HS256 over HMAC-SHA-256, base64url without padding, constant-time signature comparison.
 #include "auth/jwt.hpp"
 
 #include <sodium.h>
 
-#include <array>
 #include <chrono>
-#include <vector>
+
+#include "auth/crypto.hpp"
 
 namespace auth::jwt {
 namespace {
-
-using Mac = std::array<unsigned char, crypto_auth_hmacsha256_BYTES>;
-
-std::string base64url(std::string_view bytes) {
-    const auto variant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
-    std::string out(sodium_base64_encoded_len(bytes.size(), variant), '\0');
-    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                      bytes.size(), variant);
-    out.resize(out.size() - 1);  // the encoder writes a terminating NUL
-    return out;
-}
-
-std::optional<std::string> unbase64url(std::string_view text) {
-    std::string out(text.size(), '\0');
-    std::size_t length = 0;
-    const char* end = nullptr;
-    if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(),
-                          text.size(), nullptr, &length, &end,
-                          sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0 ||
-        end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    out.resize(length);
-    return out;
-}
-
-Mac hmac(std::string_view secret, std::string_view message) {
-    crypto_auth_hmacsha256_state state;
-    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char*>(secret.data()),
-                                secret.size());
-    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(message.data()),
-                                  message.size());
-    Mac mac;
-    crypto_auth_hmacsha256_final(&state, mac.data());
-    return mac;
-}
 
 core::Error invalid(std::string message) {
     return core::make_error(core::Errc::unauthorized, "PGRST301", std::move(message));
 }
 
 std::optional<nlohmann::json> parse_object(std::string_view encoded) {
-    auto decoded = unbase64url(encoded);
+    auto decoded = crypto::unbase64url(encoded);
     if (!decoded) {
         return std::nullopt;
     }
@@ -84,11 +48,9 @@ std::int64_t now_seconds() {
 }
 
 std::string sign(const nlohmann::json& claims, std::string_view secret) {
-    static const std::string header = base64url(R"({"alg":"HS256","typ":"JWT"})");
-    std::string input = header + "." + base64url(claims.dump());
-    Mac mac = hmac(secret, input);
-    return input + "." +
-           base64url(std::string_view(reinterpret_cast<const char*>(mac.data()), mac.size()));
+    static const std::string header = crypto::base64url(R"({"alg":"HS256","typ":"JWT"})");
+    std::string input = header + "." + crypto::base64url(claims.dump());
+    return input + "." + crypto::base64url(crypto::hmac_sha256(secret, input));
 }
 
 bool audience_matches(const nlohmann::json& claims, std::string_view audience) {
@@ -124,8 +86,8 @@ core::Result<nlohmann::json> verify(std::string_view token, std::string_view sec
     if (header->value("alg", nlohmann::json()) != "HS256") {
         return invalid("JWT algorithm must be HS256");
     }
-    auto signature = unbase64url(token.substr(second + 1));
-    Mac expected = hmac(secret, token.substr(0, second));
+    auto signature = crypto::unbase64url(token.substr(second + 1));
+    std::string expected = crypto::hmac_sha256(secret, token.substr(0, second));
     if (!signature || signature->size() != expected.size() ||
         sodium_memcmp(signature->data(), expected.data(), expected.size()) != 0) {
         return invalid("JWSInvalidSignature");
