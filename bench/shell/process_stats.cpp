@@ -1,5 +1,7 @@
-// Walks /proc for a process tree and reads each member's VmRSS and Pss.
-#include "process_memory.hpp"
+// Walks /proc for a process tree and reads each member's VmRSS, Pss and CPU time.
+#include "process_stats.hpp"
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,20 +12,26 @@
 namespace bench {
 namespace {
 
-/// The parent of `pid` from /proc/<pid>/stat, or 0.
-pid_t parent_of(pid_t pid) {
+/// The fields of /proc/<pid>/stat after the command name, starting with the state (field 3).
+std::vector<std::string> stat_fields(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // The command name in parentheses may hold spaces; the fields after it are fixed.
     auto close = stat.rfind(')');
-    if (close == std::string::npos) {
-        return 0;
+    std::vector<std::string> fields;
+    if (close != std::string::npos) {
+        std::istringstream rest(stat.substr(close + 2));
+        for (std::string f; rest >> f;) {
+            fields.push_back(f);
+        }
     }
-    std::istringstream fields(stat.substr(close + 2));
-    char state = 0;
-    pid_t ppid = 0;
-    fields >> state >> ppid;
-    return ppid;
+    return fields;
+}
+
+/// The parent of `pid`, or 0.
+pid_t parent_of(pid_t pid) {
+    auto fields = stat_fields(pid);
+    return fields.size() > 1 ? std::stoi(fields[1]) : 0;
 }
 
 /// The value in KiB of the line starting with `key` in a /proc status-like file.
@@ -70,6 +78,19 @@ TreeMemory measure(const std::vector<pid_t>& pids) {
         total.pss_kib += member.pss_kib;
         if (member.rss_kib > 0) {
             total.members.push_back(member);
+        }
+    }
+    return total;
+}
+
+double cpu_ms(const std::vector<pid_t>& pids) {
+    const double tick_ms = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    double total = 0;
+    for (pid_t pid : pids) {
+        auto fields = stat_fields(pid);
+        // utime and stime are fields 14 and 15 of the stat line; index 0 here is field 3.
+        if (fields.size() > 12) {
+            total += (std::stod(fields[11]) + std::stod(fields[12])) * tick_ms;
         }
     }
     return total;

@@ -1,4 +1,4 @@
-// Memory of a process and all its descendants, read from /proc.
+// Memory and CPU time of a process and all its descendants, read from /proc.
 #pragma once
 
 #include <sys/types.h>
@@ -28,5 +28,8 @@ std::vector<pid_t> process_tree(pid_t root);
 
 /// Sums VmRSS and Pss over `pids`; processes that vanished meanwhile count as zero.
 TreeMemory measure(const std::vector<pid_t>& pids);
+
+/// CPU time (user + system) spent so far by `pids`, in milliseconds.
+double cpu_ms(const std::vector<pid_t>& pids);
 
 }  // namespace bench

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "process_memory.hpp"
+#include "process_stats.hpp"
 #include "x11_window.hpp"
 
 namespace {
@@ -24,6 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Run {
     double first_paint_ms = 0;
+    double cpu_ms = 0;  // spent by all the shell's processes until the first paint
     bench::TreeMemory memory;
 };
 
@@ -48,7 +49,7 @@ std::optional<double> wait_for_first_paint(shell::x11::Connection& x, Clock::tim
                 return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return std::nullopt;
 }
@@ -74,8 +75,9 @@ std::optional<Run> measure_once(const char* program, shell::x11::Connection& x, 
     auto paint = wait_for_first_paint(x, start);
     std::optional<Run> run;
     if (paint) {
+        double cpu = bench::cpu_ms(bench::process_tree(pid));
         std::this_thread::sleep_for(std::chrono::seconds(settle_s));
-        run = Run{*paint, bench::measure(bench::process_tree(pid))};
+        run = Run{*paint, cpu, bench::measure(bench::process_tree(pid))};
     }
     stop(bench::process_tree(pid));
     return run;
@@ -113,9 +115,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "run %d: the window never painted\n", i + 1);
             return 1;
         }
-        std::printf("run %d: first paint %.0f ms, %d processes, RSS %.1f MiB, PSS %.1f MiB\n",
-                    i + 1, run->first_paint_ms, static_cast<int>(run->memory.members.size()),
-                    run->memory.rss_kib / 1024.0, run->memory.pss_kib / 1024.0);
+        std::printf(
+            "run %d: first paint %.0f ms (CPU %.0f ms), %d processes, RSS %.1f MiB, PSS %.1f MiB\n",
+            i + 1, run->first_paint_ms, run->cpu_ms, static_cast<int>(run->memory.members.size()),
+            run->memory.rss_kib / 1024.0, run->memory.pss_kib / 1024.0);
         results.push_back(*run);
     }
     std::printf("processes of the last run:\n");
@@ -123,9 +126,11 @@ int main(int argc, char** argv) {
         std::printf("  %-16s RSS %7.1f MiB  PSS %7.1f MiB\n", m.name.c_str(), m.rss_kib / 1024.0,
                     m.pss_kib / 1024.0);
     }
-    std::printf("median of %d runs: first paint %.0f ms, RSS %.1f MiB, PSS %.1f MiB\n", runs,
-                median(results, [](const Run& r) { return r.first_paint_ms; }),
-                median(results, [](const Run& r) { return r.memory.rss_kib / 1024.0; }),
-                median(results, [](const Run& r) { return r.memory.pss_kib / 1024.0; }));
+    std::printf(
+        "median of %d runs: first paint %.0f ms (CPU %.0f ms), RSS %.1f MiB, PSS %.1f MiB\n", runs,
+        median(results, [](const Run& r) { return r.first_paint_ms; }),
+        median(results, [](const Run& r) { return r.cpu_ms; }),
+        median(results, [](const Run& r) { return r.memory.rss_kib / 1024.0; }),
+        median(results, [](const Run& r) { return r.memory.pss_kib / 1024.0; }));
     return 0;
 }

@@ -97,8 +97,19 @@ std::optional<Image> Connection::capture(::Window window) {
     }
     Image image{attrs.width, attrs.height, {}};
     image.pixels.reserve(static_cast<std::size_t>(attrs.width) * attrs.height);
+    // The usual 24-bit visual stores 0x00RRGGBB words, read directly; anything else goes
+    // through XGetPixel and the visual's masks.
+    bool direct = ximage->bits_per_pixel == 32 && ximage->red_mask == 0xff0000 &&
+                  ximage->green_mask == 0xff00 && ximage->blue_mask == 0xff &&
+                  ximage->byte_order == LSBFirst;
     for (int y = 0; y < attrs.height; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(ximage->data + y * ximage->bytes_per_line);
         for (int x = 0; x < attrs.width; ++x) {
+            if (direct) {
+                image.pixels.push_back(row[x] & 0xffffff);
+                continue;
+            }
             unsigned long p = XGetPixel(ximage, x, y);
             image.pixels.push_back(channel(p, ximage->red_mask) << 16 |
                                    channel(p, ximage->green_mask) << 8 |
@@ -137,7 +148,7 @@ double background_share(const Image& image) {
     return static_cast<double>(same) / static_cast<double>(image.pixels.size());
 }
 
-bool looks_blank(const Image& image) { return background_share(image) > 0.995; }
+bool looks_blank(const Image& image) { return background_share(image) > 0.9995; }
 
 bool save_png(const Image& image, const std::string& path) {
     std::vector<guchar> rgb;

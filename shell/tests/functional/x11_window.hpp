@@ -48,7 +48,8 @@ private:
 /// The share of pixels equal to the top-left one: 1.0 for a uniformly painted window.
 double background_share(const Image& image);
 
-/// True when nothing but the background colour has been painted (allowing for a few pixels).
+/// True when nothing but the background colour has been painted: fewer than 1 pixel in 2000
+/// differs from it (a line of text is enough to count as painted).
 bool looks_blank(const Image& image);
 
 /// Writes the image as a PNG; false on failure.
