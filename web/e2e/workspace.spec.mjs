@@ -41,6 +41,12 @@ describe('addresses and history', () => {
         }
     });
 
+    test('a payment return shows its toast and opens Notifications at its own address', async () => {
+        await page.goto('/wallet-return?order_id=abc');
+        await page.getByText('Payment received — your wallet has been updated.').waitFor();
+        await eventually(() => page.url().endsWith('/admin/notifications'));
+    });
+
     test('Back and Forward step through pages; Doctors keeps the address of the page before', async () => {
         await page.goto('/home');
         await nav().waitFor();
