@@ -27,7 +27,7 @@ export function showToast(message: string, type = 'success'): void {
     const toast = { id: nextId, message, type, startedAt: Date.now() };
     nextId += 1;
     publish([...toasts, toast]);
-    window.setTimeout(() => dismissToast(toast.id), TOAST_MS);
+    setTimeout(() => dismissToast(toast.id), TOAST_MS);
 }
 
 /** Subscribes to the stack; returns the unsubscribe function. */

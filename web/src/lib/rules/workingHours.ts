@@ -104,18 +104,12 @@ export function freeStarts(
     return starts;
 }
 
-/** The first day from `day` on, within 14 days, with a free start, and that start; else null. */
-export function nextFree(
-    hours: WeeklyHours | null | undefined,
-    day: string,
-    doctorId: string,
-    length: number,
-    busy: readonly BusyAppointment[],
-    now: Date,
-): NextFree | null {
+/** Given `freeStarts` arguments: the first day within 14 from `day` with a free start; else null. */
+export function nextFree(...query: Parameters<typeof freeStarts>): NextFree | null {
+    const [hours, day, ...rest] = query;
     for (let offset = 0; offset < nextFreeDays; offset += 1) {
         const date = addDays(day, offset);
-        const [start] = freeStarts(hours, date, doctorId, length, busy, now);
+        const [start] = freeStarts(hours, date, ...rest);
         if (start !== undefined) return { date, start };
     }
     return null;
