@@ -82,10 +82,7 @@ awaitable<core::Result<std::optional<nlohmann::json>>> update_user(db::Pool& poo
     if (!rows) {
         co_return rows.error();
     }
-    if (rows->empty()) {
-        co_return std::optional<nlohmann::json>{};
-    }
-    co_return std::optional<nlohmann::json>{nlohmann::json::parse(rows->text(0, 0))};
+    co_return sql::first_json(*rows);
 }
 
 awaitable<core::Result<RecoveryIssue>> issue_recovery(db::Pool& pool, std::string email,

@@ -44,18 +44,15 @@ providers::Email recovery_email(const std::string& to, const std::string& link) 
 }  // namespace
 
 boost::asio::awaitable<http::Response> Api::recover(const http::Request& request) {
-    auto body = support::body_object(request);
-    if (!body) {
-        co_return replies::bad_json();
+    auto parsed = support::email_body(request);
+    if (auto* refusal = std::get_if<http::Response>(&parsed)) {
+        co_return *refusal;
     }
-    auto email = support::normalise_email(support::string_member(*body, "email"));
-    if (!email) {
-        co_return replies::invalid_email();
-    }
+    const auto& email = std::get<support::EmailBody>(parsed).email;
     auto redirect_to = choose_redirect(support::query_value(request, "redirect_to"),
                                        settings_.site_url, settings_.redirect_origins);
     auto token = crypto::random_token();
-    auto issued = co_await store::issue_recovery(pool_, *email, crypto::sha256_hex(token),
+    auto issued = co_await store::issue_recovery(pool_, email, crypto::sha256_hex(token),
                                                  recovery_interval_seconds);
     if (!issued) {
         co_return replies::failure(issued.error());
@@ -68,7 +65,7 @@ boost::asio::awaitable<http::Response> Api::recover(const http::Request& request
     if (issued->account_exists) {
         auto link = settings_.site_url + "/auth/v1/verify?token=" + token +
                     "&type=recovery&redirect_to=" + url_encode(redirect_to);
-        auto sent = mailer_.send(recovery_email(*email, link));
+        auto sent = mailer_.send(recovery_email(email, link));
         if (!sent) {
             core::log::error("auth: the recovery e-mail could not be handed to the mailer");
             co_return replies::error(500, "unexpected_failure", "Error sending recovery email");

@@ -15,19 +15,16 @@ constexpr int refresh_reuse_seconds = 10;
 }  // namespace
 
 boost::asio::awaitable<http::Response> Api::sign_up(const http::Request& request) {
-    auto body = support::body_object(request);
-    if (!body) {
-        co_return replies::bad_json();
+    auto parsed = support::email_body(request);
+    if (auto* refusal = std::get_if<http::Response>(&parsed)) {
+        co_return *refusal;
     }
-    auto email = support::normalise_email(support::string_member(*body, "email"));
-    if (!email) {
-        co_return replies::invalid_email();
-    }
-    auto password = support::string_member(*body, "password");
+    auto& input = std::get<support::EmailBody>(parsed);
+    auto password = support::string_member(input.body, "password");
     if (password.size() < passwords::min_length) {
         co_return replies::weak_password();
     }
-    auto metadata = body->value("data", nlohmann::json::object());
+    auto metadata = input.body.value("data", nlohmann::json::object());
     if (!metadata.is_object()) {
         co_return replies::error(400, "validation_failed", "data must be an object");
     }
@@ -36,7 +33,7 @@ boost::asio::awaitable<http::Response> Api::sign_up(const http::Request& request
         co_return replies::failure(core::make_error(core::Errc::internal, "", "hashing failed"));
     }
     auto refresh_token = crypto::random_token();
-    auto session = co_await store::sign_up(pool_, *email, *hash, std::move(metadata),
+    auto session = co_await store::sign_up(pool_, input.email, *hash, std::move(metadata),
                                            crypto::sha256_hex(refresh_token));
     if (!session) {
         co_return replies::failure(session.error());

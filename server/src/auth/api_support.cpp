@@ -59,6 +59,18 @@ std::optional<std::string> normalise_email(std::string_view email) {
     return out;
 }
 
+std::variant<EmailBody, http::Response> email_body(const http::Request& request) {
+    auto body = body_object(request);
+    if (!body) {
+        return replies::bad_json();
+    }
+    auto email = normalise_email(string_member(*body, "email"));
+    if (!email) {
+        return replies::invalid_email();
+    }
+    return EmailBody{std::move(*body), std::move(*email)};
+}
+
 std::string address_key(const http::Request& request) {
     return request.remote_address.empty() ? std::string() : "address:" + request.remote_address;
 }

@@ -24,6 +24,15 @@ std::string string_member(const nlohmann::json& object, const char* name);
 /// Trimmed and lower-cased; nullopt when it does not look like an e-mail address.
 std::optional<std::string> normalise_email(std::string_view email);
 
+/// A JSON object body with a valid "email": the body and the normalised address.
+struct EmailBody {
+    nlohmann::json body;
+    std::string email;
+};
+
+/// Parses a body that must carry an e-mail address, or the reply refusing it.
+std::variant<EmailBody, http::Response> email_body(const http::Request& request);
+
 /// The client address key for rate limits, empty when unknown.
 std::string address_key(const http::Request& request);
 

@@ -121,10 +121,7 @@ awaitable<core::Result<std::optional<nlohmann::json>>> session_user(db::Pool& po
     if (!rows) {
         co_return rows.error();
     }
-    if (rows->empty()) {
-        co_return std::optional<nlohmann::json>{};
-    }
-    co_return std::optional<nlohmann::json>{nlohmann::json::parse(rows->text(0, 0))};
+    co_return sql::first_json(*rows);
 }
 
 awaitable<core::Result<void>> end_sessions(db::Pool& pool, std::string user_id,

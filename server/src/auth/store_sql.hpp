@@ -48,4 +48,12 @@ inline std::optional<OpenedSession> opened(const db::Rows& rows) {
     return OpenedSession{rows.text(0, 0), nlohmann::json::parse(rows.text(0, 1))};
 }
 
+/// The JSON text in the first column of the first row, if there is a row.
+inline std::optional<nlohmann::json> first_json(const db::Rows& rows) {
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return nlohmann::json::parse(rows.text(0, 0));
+}
+
 }  // namespace auth::store::sql
