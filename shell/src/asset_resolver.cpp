@@ -1,6 +1,8 @@
 // Path normalisation, the fallback chain and the extension → MIME type table.
 #include "asset_resolver.hpp"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -10,41 +12,18 @@ namespace {
 
 constexpr std::string_view kIndex = "/index.html";
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
+/// Percent-decodes with GLib; a bad escape or an encoded NUL makes the path malformed.
 std::optional<std::string> percent_decode(std::string_view raw) {
-    std::string out;
-    out.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        char c = raw[i];
-        if (c == '%') {
-            if (i + 2 >= raw.size()) {
-                return std::nullopt;
-            }
-            int hi = hex_value(raw[i + 1]);
-            int lo = hex_value(raw[i + 2]);
-            if (hi < 0 || lo < 0) {
-                return std::nullopt;
-            }
-            c = static_cast<char>(hi * 16 + lo);
-            i += 2;
-        }
-        if (c == '\0') {
-            return std::nullopt;
-        }
-        out += c;
+    std::string text(raw);
+    if (text.find('\0') != std::string::npos) {
+        return std::nullopt;
     }
+    char* decoded = g_uri_unescape_string(text.c_str(), nullptr);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    std::string out(decoded);
+    g_free(decoded);
     return out;
 }
 

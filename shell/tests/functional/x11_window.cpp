@@ -35,26 +35,31 @@ Connection::~Connection() {
     }
 }
 
-std::string Connection::title_of(::Window window) {
-    Atom net_wm_name = XInternAtom(display_, "_NET_WM_NAME", False);
-    Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-    Atom type = None;
+std::string Connection::property(::Window window, const char* name, Atom type, long max_words) {
+    Atom actual = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display_, window, net_wm_name, 0, 1024, False, utf8, &type, &format,
-                           &count, &after, &data) == Success &&
+    std::string bytes;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, max_words,
+                           False, type, &actual, &format, &count, &after, &data) == Success &&
         data) {
-        title.assign(reinterpret_cast<char*>(data), count);
+        // 32-bit items are handed out as longs, whatever the platform's long size.
+        std::size_t unit = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+        bytes.assign(reinterpret_cast<char*>(data), count * unit);
+    }
+    if (data) {
         XFree(data);
     }
-    if (!title.empty()) {
-        return title;
-    }
+    return bytes;
+}
+
+std::string Connection::title_of(::Window window) {
+    std::string title =
+        property(window, "_NET_WM_NAME", XInternAtom(display_, "UTF8_STRING", False), 1024);
     char* name = nullptr;
-    if (XFetchName(display_, window, &name) && name) {
+    if (title.empty() && XFetchName(display_, window, &name) && name) {
         title = name;
         XFree(name);
     }
@@ -121,19 +126,8 @@ std::optional<Image> Connection::capture(::Window window) {
 }
 
 bool Connection::has_icon(::Window window) {
-    Atom icon = XInternAtom(display_, "_NET_WM_ICON", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool present = XGetWindowProperty(display_, window, icon, 0, 4, False, XA_CARDINAL, &type,
-                                      &format, &count, &after, &data) == Success &&
-                   count >= 2;
-    if (data) {
-        XFree(data);
-    }
-    return present;
+    // At least the width and height words of one icon.
+    return property(window, "_NET_WM_ICON", XA_CARDINAL, 4).size() >= 2 * sizeof(long);
 }
 
 double background_share(const Image& image) {

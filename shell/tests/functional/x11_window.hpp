@@ -40,6 +40,8 @@ public:
     bool has_icon(::Window window);
 
 private:
+    /// The raw bytes of a window property of the given type, up to `max_words` 32-bit words.
+    std::string property(::Window window, const char* name, Atom type, long max_words);
     std::string title_of(::Window window);
 
     ::Display* display_ = nullptr;
