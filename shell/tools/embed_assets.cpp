@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,15 +32,23 @@ bool read_file(const fs::path& file, std::string& out) {
     return !in.bad();
 }
 
-bool compress(const std::string& input, std::string& out) {
+/// Pictures, video and web fonts are compressed already: Brotli's slowest setting gains nothing
+/// on them, so they get a quick one.
+int quality_for(const fs::path& file) {
+    static const std::set<std::string> packed = {".png",  ".jpg", ".jpeg", ".gif",  ".webp",
+                                                 ".webm", ".mp4", ".woff", ".woff2"};
+    return packed.contains(file.extension().string()) ? 5 : BROTLI_MAX_QUALITY;
+}
+
+bool compress(const std::string& input, int quality, std::string& out) {
     std::size_t size = BrotliEncoderMaxCompressedSize(input.size());
     if (size == 0) {
         size = input.size() + 1024;
     }
     out.resize(size);
-    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                               input.size(), reinterpret_cast<const std::uint8_t*>(input.data()),
-                               &size, reinterpret_cast<std::uint8_t*>(out.data()))) {
+    if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, input.size(),
+                               reinterpret_cast<const std::uint8_t*>(input.data()), &size,
+                               reinterpret_cast<std::uint8_t*>(out.data()))) {
         return false;
     }
     out.resize(size);
@@ -125,7 +134,7 @@ int main(int argc, char** argv) {
     for (const auto& file : files) {
         std::string content;
         std::string packed;
-        if (!read_file(file, content) || !compress(content, packed)) {
+        if (!read_file(file, content) || !compress(content, quality_for(file), packed)) {
             std::fprintf(stderr, "embed_assets: cannot read or compress %s\n", file.c_str());
             return 1;
         }
