@@ -8,7 +8,7 @@
 namespace text {
 namespace {
 
-/// 2^53: past this many paise every double is a whole number of rupees already.
+/// 2^53: past this many paise a double cannot count single paise, so whole rupees are shown.
 constexpr double exact_paise_below = 9007199254740992.0;
 
 }  // namespace

@@ -51,7 +51,7 @@ function groupedFigure(amount: number, decimals: 0 | 2): { negative: boolean; fi
     if (decimals === 0) {
         return { negative: rounded < 0, figure: groupIndian(wholeDigits(magnitude)) };
     }
-    // Past 2^53 paise every double is a whole number of rupees already.
+    // Past 2^53 paise a double cannot count single paise; such figures show whole rupees.
     const paise =
         magnitude * 100 < 2 ** 53
             ? wholeDigits(Math.round(magnitude * 100))
