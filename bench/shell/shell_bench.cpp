@@ -2,7 +2,7 @@
 // as medians, the time from launch to the first painted frame of the embedded index page and
 // the memory of the shell with all its WebKit processes once the page has settled.
 //
-// usage: kavinora-shell-bench <kavinora> [runs] [settle seconds]
+// usage: kavinora-shell-bench <kavinora> [runs] [settle seconds] [hosted address]
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,13 +28,17 @@ struct Run {
     bench::TreeMemory memory;
 };
 
-pid_t launch(const char* program) {
+pid_t launch(const char* program, const char* hosted) {
     std::fflush(nullptr);  // or the child would write out the parent's buffered lines again
     pid_t pid = fork();
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
-        execl(program, program, "--embedded", static_cast<char*>(nullptr));
+        if (hosted) {
+            execl(program, program, "--embedded", "--url", hosted, static_cast<char*>(nullptr));
+        } else {
+            execl(program, program, "--embedded", static_cast<char*>(nullptr));
+        }
         _exit(127);
     }
     return pid;
@@ -66,9 +70,10 @@ void stop(const std::vector<pid_t>& tree) {
     }
 }
 
-std::optional<Run> measure_once(const char* program, shell::x11::Connection& x, int settle_s) {
+std::optional<Run> measure_once(const char* program, const char* hosted, shell::x11::Connection& x,
+                                int settle_s) {
     auto start = Clock::now();
-    pid_t pid = launch(program);
+    pid_t pid = launch(program, hosted);
     if (pid < 0) {
         return std::nullopt;
     }
@@ -98,11 +103,13 @@ double median(const std::vector<T>& runs, F value) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <kavinora> [runs] [settle seconds]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <kavinora> [runs] [settle seconds] [hosted address]\n",
+                     argv[0]);
         return 2;
     }
     int runs = argc > 2 ? std::atoi(argv[2]) : 7;
     int settle = argc > 3 ? std::atoi(argv[3]) : 2;
+    const char* hosted = argc > 4 ? argv[4] : nullptr;
     shell::x11::Connection x;
     if (!x.ok()) {
         std::fprintf(stderr, "no X display (run under xvfb-run or bench/shell/run.sh)\n");
@@ -110,7 +117,7 @@ int main(int argc, char** argv) {
     }
     std::vector<Run> results;
     for (int i = 0; i < runs; ++i) {
-        auto run = measure_once(argv[1], x, settle);
+        auto run = measure_once(argv[1], hosted, x, settle);
         if (!run) {
             std::fprintf(stderr, "run %d: the window never painted\n", i + 1);
             return 1;

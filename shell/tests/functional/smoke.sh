@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the shell on its embedded frontend under a private Xvfb, with a stand-in hosted address
-# that serves /config.json, then checks that window "Kavinora" is 1280x800, painted and has an
-# icon, and keeps the screenshot.
+# that serves /config.json (hosted_config.mjs), then checks that window "Kavinora" is 1280x800,
+# painted and has an icon, and keeps the screenshot.
 #
 # usage: smoke.sh <kavinora> <kavinora-window-check> <output folder>
 set -euo pipefail
@@ -25,29 +25,15 @@ if ! bwrap --ro-bind / / true 2>/dev/null; then
     export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
 fi
 
-# The embedded frontend reads its deployment settings from the hosted address's /config.json;
-# this stand-in points it at a backend that is not there, so it stops at the sign-in screen.
-node -e '
-const http = require("node:http");
-const body = JSON.stringify({ supabaseUrl: "http://127.0.0.1:9", supabaseAnonKey: "smoke" });
-const server = http.createServer((req, res) => {
-    console.log(req.method, req.url);
-    const found = req.url === "/config.json";
-    res.writeHead(found ? 200 : 404, { "content-type": "application/json" });
-    res.end(found ? body : "{}");
-});
-server.listen(0, "127.0.0.1", () => console.log("port", server.address().port));
-' >"$out/hosted.log" 2>&1 &
-pids+=($!)
-port=
-for _ in $(seq 100); do
-    port=$(awk '$1 == "port" { print $2 }' "$out/hosted.log")
-    [[ -n "$port" ]] && break
-    sleep 0.1
-done
-[[ -n "$port" ]] || { echo "smoke: the stand-in hosted address did not start" >&2; exit 1; }
+# The embedded frontend reads its deployment settings from the hosted address's /config.json.
+source "$(dirname "$0")/start_hosted_config.sh"
+if ! start_hosted_config "$out/hosted.log"; then
+    echo "smoke: the stand-in hosted address did not start" >&2
+    exit 1
+fi
+pids+=("$hosted_pid")
 
-"$shell_bin" --embedded --url "http://127.0.0.1:$port/" >"$out/kavinora.log" 2>&1 &
+"$shell_bin" --embedded --url "$hosted_url" >"$out/kavinora.log" 2>&1 &
 shell_pid=$!
 pids+=("$shell_pid")
 
