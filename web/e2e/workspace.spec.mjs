@@ -99,15 +99,25 @@ describe('look', () => {
         await page.setViewportSize({ width: 1280, height: 800 });
     });
 
-    test('the splash plays once per tab session', async () => {
+    test('the splash plays once per tab session: not on reload, again in a new tab', async () => {
         const own = await newContext(browser, { splash: true });
+        await own.addInitScript(() => {
+            window.splashSeen = false;
+            new MutationObserver(() => {
+                if (document.querySelector('[data-testid="splash"]')) window.splashSeen = true;
+            }).observe(document, { childList: true, subtree: true });
+        });
+        const first = await own.newPage();
+        await signIn(first, clinic.admin.email, { remember: true });
         const tab = await own.newPage();
         await tab.goto('/home');
-        await tab.getByTestId('splash').waitFor();
+        await tab.getByRole('navigation', { name: 'Pages' }).waitFor();
         await tab.getByTestId('splash').waitFor({ state: 'detached', timeout: 9000 });
+        assert.equal(await tab.evaluate(() => window.splashSeen), true);
         await tab.reload();
         await tab.getByRole('navigation', { name: 'Pages' }).waitFor();
-        assert.equal(await tab.getByTestId('splash').count(), 0);
+        await tab.waitForTimeout(500);
+        assert.equal(await tab.evaluate(() => window.splashSeen), false);
         await own.close();
     });
 });
