@@ -110,6 +110,10 @@ int main(int argc, char** argv) {
     int runs = argc > 2 ? std::atoi(argv[2]) : 7;
     int settle = argc > 3 ? std::atoi(argv[3]) : 2;
     const char* hosted = argc > 4 ? argv[4] : nullptr;
+    if (runs < 1) {
+        std::fprintf(stderr, "runs must be at least 1\n");
+        return 2;
+    }
     shell::x11::Connection x;
     if (!x.ok()) {
         std::fprintf(stderr, "no X display (run under xvfb-run or bench/shell/run.sh)\n");
