@@ -1,0 +1,29 @@
+// Splitting and decoding of the percent-encoded query string.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/error.hpp"
+
+namespace rest::parse {
+
+struct QueryParam {
+    std::string key;
+    std::string value;
+};
+
+/// Decodes %XX and '+'; the result must be valid UTF-8 without NUL bytes.
+core::Result<std::string> percent_decode(std::string_view text);
+
+/// `a=1&b=2` to decoded key/value pairs in order.
+core::Result<std::vector<QueryParam>> split_query(std::string_view query);
+
+/// True when `text` is well-formed UTF-8 and holds no NUL byte.
+bool is_clean_utf8(std::string_view text);
+
+/// The error for text that is not valid UTF-8.
+core::Error invalid_encoding_error();
+
+}  // namespace rest::parse
