@@ -4,6 +4,7 @@
 #include <webkit/webkit.h>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "asset_table.hpp"
 #include "scheme_handler.hpp"
@@ -11,8 +12,19 @@
 namespace shell {
 namespace {
 
-/// Links that ask for a new window (target="_blank", window.open) leave the shell for the
-/// desktop's default handler, as do telephone, mail and WhatsApp addresses.
+bool scheme_is(const char* scheme, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (scheme && g_str_equal(scheme, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Web links that ask for a new window (target="_blank", window.open) leave the shell for the
+/// desktop's default handler, as do telephone, mail and WhatsApp addresses wherever they open.
+/// Other new-window requests (such as an empty window.open) are left to WebKit, which opens
+/// nothing: the shell has exactly one window.
 gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
@@ -24,9 +36,9 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
         webkit_navigation_policy_decision_get_navigation_action(navigation));
     const char* uri = webkit_uri_request_get_uri(request);
     const char* scheme = uri ? g_uri_peek_scheme(uri) : nullptr;
-    bool outside = scheme && (g_str_equal(scheme, "tel") || g_str_equal(scheme, "mailto") ||
-                              g_str_equal(scheme, "whatsapp"));
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || outside) {
+    bool outside = scheme_is(scheme, {"tel", "mailto", "whatsapp"});
+    bool web = scheme_is(scheme, {"http", "https"});
+    if (outside || (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION && web)) {
         GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(view));
         gtk_show_uri(GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr, uri, GDK_CURRENT_TIME);
         webkit_policy_decision_ignore(decision);
