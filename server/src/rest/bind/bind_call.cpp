@@ -108,6 +108,9 @@ core::Result<void> bind_call(const parse::ApiRequest& request, const schema::Sch
             }
         }
     }
+    if (plan.call.whole_body) {
+        plan.call.args = chosen->params;
+    }
     plan.body = query_args ? args.dump() : request.payload.text;
     if (chosen->shape == schema::ReturnShape::rows || chosen->shape == schema::ReturnShape::row) {
         const schema::Table table = result_table(*chosen, schema);

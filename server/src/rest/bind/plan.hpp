@@ -55,7 +55,7 @@ struct Write {
 struct Call {
     std::string function;
     std::vector<schema::Param> args;  // the arguments sent, in the function's order
-    bool whole_body = false;          // the body is the single unnamed json argument
+    bool whole_body = false;          // the body is args[0], the single unnamed json argument
     schema::ReturnShape shape = schema::ReturnShape::scalar;
 };
 

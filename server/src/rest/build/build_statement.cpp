@@ -12,7 +12,7 @@ std::string call_sql(Sql& sql, const bind::Plan& plan, std::string& args_from) {
     std::string text = qualified(call.function) + "(";
     if (call.whole_body) {
         // The one unnamed json/jsonb parameter gets the whole body.
-        text += sql.param(plan.body) + "::json";
+        text += sql.param(plan.body) + "::" + call.args.front().type;
     } else if (!call.args.empty()) {
         std::string columns;
         for (std::size_t i = 0; i < call.args.size(); ++i) {

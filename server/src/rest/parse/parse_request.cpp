@@ -123,7 +123,11 @@ core::Result<void> read_param(QueryParam& p, ApiRequest& out) {
         if (!n) {
             return n.error();
         }
-        (key == "limit" ? scope.limit : scope.offset) = *n;
+        if (key == "limit") {
+            scope.limit = *n;
+        } else {
+            scope.offset = *n;
+        }
     } else {
         auto f = key == "or" || key == "and"
                      ? parse_logic(negated_logic ? "not." + std::string(key) : std::string(key),
