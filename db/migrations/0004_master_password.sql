@@ -1,5 +1,6 @@
 -- Server-side master password, delete grants and the verification procedures for recovery
 -- contacts. Hashes, attempts and grants sit in private tables no client role can read.
+-- Functions search `extensions` too: hosted projects install pgcrypto there.
 
 -- Deployment settings the server writes at start-up (e.g. default_master_password).
 create table if not exists private.deployment_settings (
@@ -46,7 +47,7 @@ grant select, insert, update, delete on private.deployment_settings, private.otp
 -- True while the caller holds a live delete grant for the current clinic, which must have a
 -- master password of its own.
 create or replace function private.has_delete_grant() returns boolean
-language sql stable security definer set search_path = public, pg_temp as $$
+language sql stable security definer set search_path = public, extensions, pg_temp as $$
     select exists (
         select 1 from private.delete_grants g
         join private.clinic_secrets s on s.clinic_id = g.clinic_id
@@ -56,7 +57,7 @@ $$;
 
 -- Consumes a phone verification token of the caller for a purpose; returns the phone or null.
 create or replace function private.take_otp_token(p_token text, p_purpose text) returns text
-language plpgsql security definer set search_path = public, pg_temp as $$
+language plpgsql security definer set search_path = public, extensions, pg_temp as $$
 declare
     v_phone text;
 begin
@@ -78,7 +79,7 @@ $$;
 -- for fifteen minutes. A right password of the clinic's own records a five-minute delete grant;
 -- the deployment default (while none is set) only answers true.
 create or replace function public.verify_master_password(code text) returns boolean
-language plpgsql volatile security definer set search_path = public, pg_temp as $$
+language plpgsql volatile security definer set search_path = public, extensions, pg_temp as $$
 declare
     v_clinic uuid := private.current_clinic_id();
     v_hash text;
@@ -130,7 +131,7 @@ end $$;
 -- WhatsApp code sent to the clinic's phone or recovery phone was confirmed.
 create or replace function public.set_master_password(p_code text, p_verification_token text)
 returns boolean
-language plpgsql volatile security definer set search_path = public, pg_temp as $$
+language plpgsql volatile security definer set search_path = public, extensions, pg_temp as $$
 declare
     v_clinic uuid := private.current_clinic_id();
     v_phone text;
@@ -160,7 +161,7 @@ end $$;
 -- Confirms a recovery e-mail code for the current clinic. Answers 'verified', 'incorrect',
 -- 'used', 'expired' or 'too_many_attempts' (five wrong tries per code).
 create or replace function public.verify_recovery_email(p_email text, p_code text) returns text
-language plpgsql volatile security definer set search_path = public, pg_temp as $$
+language plpgsql volatile security definer set search_path = public, extensions, pg_temp as $$
 declare
     v_clinic uuid := private.current_clinic_id();
     v_latest public.verification_codes;
@@ -204,7 +205,7 @@ end $$;
 -- Confirms the current clinic's recovery phone with a phone verification token.
 create or replace function public.verify_recovery_phone(p_phone text, p_verification_token text)
 returns boolean
-language plpgsql volatile security definer set search_path = public, pg_temp as $$
+language plpgsql volatile security definer set search_path = public, extensions, pg_temp as $$
 declare
     v_clinic uuid := private.current_clinic_id();
     v_phone text;
