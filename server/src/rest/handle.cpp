@@ -18,7 +18,9 @@ std::shared_ptr<const schema::Schema> Api::current_schema() const {
 }
 
 boost::asio::awaitable<core::Result<void>> Api::load_schema() {
-    auto rows = co_await pool_.query(db::Statement{std::string(schema::catalog_query()), {}});
+    db::Statement statement;
+    statement.text = std::string(schema::catalog_query());
+    auto rows = co_await pool_.query(std::move(statement));
     if (!rows) {
         co_return rows.error();
     }
@@ -65,7 +67,11 @@ boost::asio::awaitable<http::Response> Api::handle(const http::Request& request)
     if (!plan) {
         co_return http::error_response(plan.error(), anonymous);
     }
-    db::Transaction tx{caller->role, caller->claims_json, {build::build(*plan)}, plan->read_only};
+    db::Transaction tx;
+    tx.role = caller->role;
+    tx.claims_json = caller->claims_json;
+    tx.statements.push_back(build::build(*plan));
+    tx.read_only = plan->read_only;
     auto rows = co_await pool_.run(std::move(tx));
     if (!rows) {
         co_return http::error_response(respond::translate_error(rows.error()), anonymous);
