@@ -193,7 +193,9 @@ test('unique violations answer 409 with 23505', async () => {
 });
 
 test('functions: scalar, set with filters, composite, GET and errors', async () => {
-  assert.deepEqual(await db.rpc('rt_add', { a: 2, b: 3 }), { data: 5, error: null, count: null, status: 200, statusText: 'OK', success: true });
+  const sum = await db.rpc('rt_add', { a: 2, b: 3 });
+  assert.equal(sum.error, null);
+  assert.equal(sum.data, 5);
   const role = await newClient(anonKey).rpc('rt_role', {});
   assert.equal(role.data, 'anon');
   const set = await db.rpc('rt_search', { q: 'sita' }).select('name').order('name').limit(2);

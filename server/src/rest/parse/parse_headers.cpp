@@ -1,4 +1,5 @@
 // Request headers: Prefer, Accept (single object, stripped nulls), Range and the schema profile.
+#include <array>
 #include <charconv>
 #include <string>
 
@@ -19,19 +20,23 @@ std::string_view trim(std::string_view s) {
 
 void read_preference(std::string_view token, Preferences& p) {
     token = trim(token);
-    if (token == "return=minimal") {
-        p.return_mode = ReturnMode::minimal;
-    } else if (token == "return=representation") {
-        p.return_mode = ReturnMode::representation;
-    } else if (token == "return=headers-only") {
-        p.return_mode = ReturnMode::headers_only;
-    } else if (token == "count=exact") {
-        p.count = CountMode::exact;
-    } else if (token == "count=planned") {
-        p.count = CountMode::planned;
-    } else if (token == "count=estimated") {
-        p.count = CountMode::estimated;
-    } else if (token == "resolution=merge-duplicates") {
+    using R = ReturnMode;
+    using C = CountMode;
+    static constexpr std::array<std::pair<std::string_view, R>, 3> returns{{
+        {"return=minimal", R::minimal},
+        {"return=representation", R::representation},
+        {"return=headers-only", R::headers_only},
+    }};
+    static constexpr std::array<std::pair<std::string_view, C>, 3> counts{{
+        {"count=exact", C::exact}, {"count=planned", C::planned}, {"count=estimated", C::estimated},
+    }};
+    for (const auto& [text, mode] : returns) {
+        p.return_mode = token == text ? mode : p.return_mode;
+    }
+    for (const auto& [text, mode] : counts) {
+        p.count = token == text ? mode : p.count;
+    }
+    if (token == "resolution=merge-duplicates") {
         p.resolution = Resolution::merge_duplicates;
     } else if (token == "resolution=ignore-duplicates") {
         p.resolution = Resolution::ignore_duplicates;
