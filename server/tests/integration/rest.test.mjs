@@ -3,7 +3,8 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { anonKey, newClient, psql, reloadSchema, serviceKey, signedInUser, url } from './support.mjs';
+import { randomUUID } from 'node:crypto';
+import { anonKey, newClient, psql, reloadSchema, serviceKey, signJwt, url } from './support.mjs';
 
 const ROOT = '10000000-0000-0000-0000-000000000001';
 const BRANCH = '10000000-0000-0000-0000-000000000002';
@@ -215,8 +216,16 @@ test('functions: scalar, set with filters, composite, GET and errors', async () 
 });
 
 test('row rules decide rows, counts and writes', async () => {
-  const a = await signedInUser('rest-a');
-  const b = await signedInUser('rest-b');
+  // Tokens as the auth endpoints issue them, so only the row rules are under test here.
+  const user = () => {
+    const id = randomUUID();
+    const iat = Math.floor(Date.now() / 1000);
+    const token = signJwt({ sub: id, role: 'authenticated', aud: 'authenticated', iat, exp: iat + 600,
+      email: `${id}@example.test`, session_id: randomUUID() });
+    return { client: newClient(token), user: { id } };
+  };
+  const a = user();
+  const b = user();
   assert.equal((await a.client.from('rt_notes').insert([{ body: 'a1' }, { body: 'a2' }])).error, null);
   assert.equal((await b.client.from('rt_notes').insert({ body: 'b1' })).error, null);
   const countB = await b.client.from('rt_notes').select('*', { count: 'exact', head: true });
