@@ -4,11 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-    build-essential cmake pkg-config git
+    build-essential clang cmake pkg-config git curl
     postgresql-15 postgresql-contrib-15 libpq-dev
-    libboost1.81-dev libsodium-dev nlohmann-json3-dev libssl-dev libbrotli-dev
+    libboost1.81-dev libsodium-dev nlohmann-json3-dev libfmt-dev libssl-dev libbrotli-dev
     libgtest-dev googletest
-    libgtk-4-dev libwebkitgtk-6.0-dev
+    libgtk-4-dev libwebkitgtk-6.0-dev libgl1-mesa-dri bubblewrap
     nodejs npm chromium xvfb xauth wrk
 )
 

@@ -3,7 +3,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <format>
+#include <fmt/chrono.h>
+#include <fmt/format.h>
 #include <string>
 
 namespace core::log {
@@ -11,7 +12,7 @@ namespace {
 
 void write(std::string_view level, std::string_view text) {
     auto now = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
-    std::string line = std::format("{:%FT%TZ} {} {}\n", now, level, text);
+    std::string line = fmt::format("{:%FT%TZ} {} {}\n", now, level, text);
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

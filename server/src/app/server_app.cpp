@@ -1,0 +1,115 @@
+// Builds the modules, answers /health and /config.json, and routes everything else by prefix.
+#include "app/server_app.hpp"
+
+#include <array>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "app/static_files.hpp"
+#include "core/log.hpp"
+#include "db/listener.hpp"
+#include "db/migrations.hpp"
+#include "db/pool.hpp"
+#include "http/cors.hpp"
+#include "http/error_response.hpp"
+
+namespace app {
+namespace asio = boost::asio;
+
+namespace {
+
+std::vector<std::string> cors_origins(const Settings& s) {
+    auto origins = s.redirect_origins;
+    origins.push_back(s.site_url);
+    return origins;
+}
+
+http::Response json_response(unsigned status, const nlohmann::json& body) {
+    http::Response r;
+    r.status = status;
+    r.body = body.dump();
+    return r;
+}
+
+}  // namespace
+
+struct ServerApp::Modules {
+    Modules(asio::io_context& io, Settings s, auth::Keys k, std::string c)
+        : io(io),
+          settings(std::move(s)),
+          keys(std::move(k)),
+          conninfo(std::move(c)),
+          pool(io.get_executor(), conninfo, settings.pool_size),
+          cors(cors_origins(settings)),
+          static_files(settings.web_dist) {}
+
+    asio::io_context& io;
+    Settings settings;
+    auth::Keys keys;
+    std::string conninfo;
+    db::Pool pool;
+    http::Cors cors;
+    StaticFiles static_files;
+};
+
+ServerApp::ServerApp(asio::io_context& io, Settings settings, auth::Keys keys, std::string conninfo)
+    : m_(std::make_unique<Modules>(io, std::move(settings), std::move(keys), std::move(conninfo))) {}
+
+ServerApp::~ServerApp() = default;
+
+asio::awaitable<core::Result<void>> ServerApp::prepare() {
+    auto applied = co_await db::apply_migrations(m_->pool, m_->settings.migrations_dir);
+    if (!applied) {
+        co_return applied.error();
+    }
+    for (const auto& name : *applied) {
+        core::log::info("applied migration " + name);
+    }
+    co_return core::Result<void>{};
+}
+
+void ServerApp::start_background() {
+    asio::co_spawn(
+        m_->io,
+        db::listen(
+            m_->io.get_executor(), m_->conninfo, {"pgrst"},
+            [this](const db::Notice& notice) {
+                if (notice.payload.empty() || notice.payload == "reload schema") {
+                    core::log::info("schema reload requested");
+                }
+            },
+            nullptr),
+        asio::detached);
+}
+
+void ServerApp::stop() { m_->pool.close(); }
+
+asio::awaitable<http::Response> ServerApp::handle(const http::Request& request) {
+    if (http::Cors::is_preflight(request)) {
+        co_return m_->cors.preflight(request);
+    }
+    http::Response response;
+    const std::string_view path = request.path;
+    if (path == "/health") {
+        static const db::Statement ping{"select 1", {}};
+        auto r = co_await m_->pool.query(ping);
+        response = r ? json_response(200, {{"status", "ok"}})
+                     : json_response(503, {{"status", "unavailable"}});
+    } else if (path == "/config.json") {
+        response = json_response(200, {{"supabaseUrl", m_->settings.site_url},
+                                       {"supabaseAnonKey", m_->keys.anon_key}});
+        response.headers.emplace_back("Cache-Control", "no-cache");
+    } else {
+        response = m_->static_files.serve(request);
+    }
+    m_->cors.decorate(request, response);
+    co_return response;
+}
+
+asio::awaitable<void> ServerApp::handle_websocket(net::WebSocket socket, http::Request request) {
+    co_return;
+}
+
+}  // namespace app
