@@ -46,7 +46,7 @@ from generate_series(1, 50000) i;
 insert into bench_appointments (clinic_id, patient_id, date, status)
 select ('00000000-0000-0000-0000-' || lpad((i % 50000 % 20 + 1)::text, 12, '0'))::uuid,
        ('10000000-0000-0000-0000-' || lpad((i % 50000 + 1)::text, 12, '0'))::uuid,
-       date '2024-01-01' + (i % 180),
+       date '2024-01-01' + (i / 20 % 180),
        (array['pending', 'confirmed', 'done', 'cancelled'])[i % 4 + 1]
 from generate_series(1, 200000) i;
 

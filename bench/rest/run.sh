@@ -91,6 +91,7 @@ for q in "${queries[@]}"; do
         -D pattern=%ravi% -D lim=20 -D day=2024-03-15 -D "body=$insert_body" \
         "$KAVINORA_DB_CONNINFO" >"$work/$name.pgbench" 2>&1 || true
     tps=$(awk -F'= ' '/^tps/ {split($2, a, " "); print a[1]}' "$work/$name.pgbench" | tail -1)
+    [[ -n $tps ]] || grep -m1 -i error "$work/$name.pgbench" >&2 || true
     ratio=$(awk -v a="${rps:-0}" -v b="${tps:-0}" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }')
     printf '%-18s %12s %9s %9s %12s %7s   (HTTP %s)\n' "$name" "${rps:-n/a}" "${p50:-n/a}" \
         "${p99:-n/a}" "${tps:-n/a}" "$ratio" "$status"

@@ -1,8 +1,7 @@
 // The REST pipeline composed: identify, parse, bind, build, run in one transaction, respond.
-#include "rest/api.hpp"
-
 #include "core/log.hpp"
 #include "http/error_response.hpp"
+#include "rest/api.hpp"
 #include "rest/bind/bind.hpp"
 #include "rest/build/build.hpp"
 #include "rest/parse/parse.hpp"

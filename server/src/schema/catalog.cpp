@@ -144,10 +144,9 @@ core::Result<Schema> schema_from_catalog(std::string_view text) {
         }
         std::vector<ForeignKey> keys;
         for (const auto& k : json.at("foreign_keys")) {
-            keys.push_back(ForeignKey{k.at("name"), k.at("table"),
-                                      k.at("columns").get<std::vector<std::string>>(),
-                                      k.at("ref_table"),
-                                      k.at("ref_columns").get<std::vector<std::string>>()});
+            keys.push_back(ForeignKey{
+                k.at("name"), k.at("table"), k.at("columns").get<std::vector<std::string>>(),
+                k.at("ref_table"), k.at("ref_columns").get<std::vector<std::string>>()});
         }
         std::vector<Function> functions;
         for (const auto& f : json.at("functions")) {

@@ -13,7 +13,7 @@ namespace schema {
 
 struct Column {
     std::string name;
-    std::string type;          // as format_type() prints it, usable in casts
+    std::string type;  // as format_type() prints it, usable in casts
     bool nullable = true;
     std::string default_expr;  // SQL of the column default; empty when none
     bool generated = false;    // GENERATED ALWAYS AS (...) STORED
@@ -49,10 +49,10 @@ enum class ReturnShape { scalar, row, rows, scalars, none };
 
 struct Function {
     std::string name;
-    std::vector<Param> params;          // input parameters in order
+    std::vector<Param> params;  // input parameters in order
     std::string return_type;
     ReturnShape shape = ReturnShape::scalar;
-    std::vector<Column> result_columns; // for row and rows
+    std::vector<Column> result_columns;  // for row and rows
     bool is_volatile = true;
 };
 
@@ -60,7 +60,8 @@ struct Function {
 class Schema {
 public:
     Schema() = default;
-    Schema(std::vector<Table> tables, std::vector<ForeignKey> keys, std::vector<Function> functions);
+    Schema(std::vector<Table> tables, std::vector<ForeignKey> keys,
+           std::vector<Function> functions);
     // The index holds views of the table names, which a copy would leave dangling.
     Schema(const Schema&) = delete;
     Schema& operator=(const Schema&) = delete;

@@ -16,10 +16,10 @@ void apply_preferences(const parse::ApiRequest& request, Plan& plan) {
     plan.strip_nulls = request.strip_nulls;
     plan.count = p.count != parse::CountMode::none;
     plan.read_only = request.head || (request.action == parse::Action::read) ||
-                     (request.action == parse::Action::call && request.payload.shape ==
-                                                                   parse::Payload::Shape::none);
-    const bool writes = plan.kind == Kind::insert || plan.kind == Kind::update ||
-                        plan.kind == Kind::remove;
+                     (request.action == parse::Action::call &&
+                      request.payload.shape == parse::Payload::Shape::none);
+    const bool writes =
+        plan.kind == Kind::insert || plan.kind == Kind::update || plan.kind == Kind::remove;
     plan.representation = writes && p.return_mode == ReturnMode::representation;
     if (writes && p.return_mode == ReturnMode::representation) {
         plan.applied.push_back("return=representation");
@@ -64,11 +64,20 @@ core::Result<Plan> bind(const parse::ApiRequest& request, const schema::Schema& 
     }
     plan.node = std::move(*node);
     switch (request.action) {
-        case parse::Action::read: plan.kind = Kind::read; break;
-        case parse::Action::insert: plan.kind = Kind::insert; break;
-        case parse::Action::update: plan.kind = Kind::update; break;
-        case parse::Action::remove: plan.kind = Kind::remove; break;
-        case parse::Action::call: break;
+        case parse::Action::read:
+            plan.kind = Kind::read;
+            break;
+        case parse::Action::insert:
+            plan.kind = Kind::insert;
+            break;
+        case parse::Action::update:
+            plan.kind = Kind::update;
+            break;
+        case parse::Action::remove:
+            plan.kind = Kind::remove;
+            break;
+        case parse::Action::call:
+            break;
     }
     if (plan.kind == Kind::insert || plan.kind == Kind::update) {
         if (auto r = bind_write(request, *table, plan); !r) {

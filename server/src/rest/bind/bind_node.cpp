@@ -11,13 +11,26 @@ namespace {
 
 // Casts a client may ask for in `select`; the SQL text comes from here, never from the URL.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 20> casts{{
-    {"text", "text"},       {"varchar", "text"},     {"int", "integer"},
-    {"integer", "integer"}, {"int4", "integer"},     {"bigint", "bigint"},
-    {"int8", "bigint"},     {"smallint", "smallint"}, {"numeric", "numeric"},
-    {"float4", "real"},     {"real", "real"},        {"float8", "double precision"},
-    {"boolean", "boolean"}, {"bool", "boolean"},     {"date", "date"},
-    {"timestamp", "timestamp"}, {"timestamptz", "timestamptz"}, {"uuid", "uuid"},
-    {"json", "json"},       {"jsonb", "jsonb"},
+    {"text", "text"},
+    {"varchar", "text"},
+    {"int", "integer"},
+    {"integer", "integer"},
+    {"int4", "integer"},
+    {"bigint", "bigint"},
+    {"int8", "bigint"},
+    {"smallint", "smallint"},
+    {"numeric", "numeric"},
+    {"float4", "real"},
+    {"real", "real"},
+    {"float8", "double precision"},
+    {"boolean", "boolean"},
+    {"bool", "boolean"},
+    {"date", "date"},
+    {"timestamp", "timestamp"},
+    {"timestamptz", "timestamptz"},
+    {"uuid", "uuid"},
+    {"json", "json"},
+    {"jsonb", "jsonb"},
 }};
 
 class NodeBinder {
@@ -33,11 +46,11 @@ public:
         for (std::size_t i = 0; i < used_.size(); ++i) {
             if (!used_[i]) {
                 const auto& path = request_.scopes[i].path;
-                return core::make_error(core::Errc::bad_request, "PGRST108",
-                                        "'" + path.back() +
-                                            "' is not an embedded resource in this request",
-                                        {}, "Verify that '" + path.back() +
-                                                "' is included in the 'select' query parameter.");
+                return core::make_error(
+                    core::Errc::bad_request, "PGRST108",
+                    "'" + path.back() + "' is not an embedded resource in this request", {},
+                    "Verify that '" + path.back() +
+                        "' is included in the 'select' query parameter.");
             }
         }
         return node;
@@ -64,7 +77,8 @@ private:
     }
 
     core::Result<void> add_item(Node& node, const schema::Table& table,
-                                const parse::SelectItem& item, const std::vector<std::string>& path) {
+                                const parse::SelectItem& item,
+                                const std::vector<std::string>& path) {
         using K = parse::SelectItem::Kind;
         if (item.kind == K::star) {
             node.fields.push_back(Field{});
@@ -83,9 +97,9 @@ private:
                     f.cast = name == item.cast ? std::string(sql) : f.cast;
                 }
                 if (f.cast.empty()) {
-                    return core::make_error(core::Errc::database, "42704",
-                                            "type \"" + item.cast.substr(0, 64) +
-                                                "\" does not exist");
+                    return core::make_error(
+                        core::Errc::database, "42704",
+                        "type \"" + item.cast.substr(0, 64) + "\" does not exist");
                 }
             }
             node.fields.push_back(std::move(f));

@@ -29,8 +29,8 @@ core::Result<Relationship> find_relationship(const schema::Table& parent, std::s
             continue;
         }
         // `parent_id(…)`: a foreign key column of the parent names the referenced table.
-        const bool by_column = fk.table == parent.name && fk.columns.size() == 1 &&
-                               fk.columns[0] == name;
+        const bool by_column =
+            fk.table == parent.name && fk.columns.size() == 1 && fk.columns[0] == name;
         if (fk.table == parent.name && (fk.ref_table == name || by_column)) {
             found.push_back({&fk, true});
         }
@@ -39,24 +39,26 @@ core::Result<Relationship> find_relationship(const schema::Table& parent, std::s
         }
     }
     if (found.empty()) {
-        return core::make_error(
-            core::Errc::bad_request, "PGRST200",
-            "Could not find a relationship between '" + parent.name + "' and '" +
-                std::string(name) + "' in the schema cache",
-            "Searched for a foreign key relationship between '" + parent.name + "' and '" +
-                std::string(name) + "' in the schema 'public', but no matches were found.");
+        return core::make_error(core::Errc::bad_request, "PGRST200",
+                                "Could not find a relationship between '" + parent.name +
+                                    "' and '" + std::string(name) + "' in the schema cache",
+                                "Searched for a foreign key relationship between '" + parent.name +
+                                    "' and '" + std::string(name) +
+                                    "' in the schema 'public', but no matches were found.");
     }
     if (found.size() > 1) {
         std::string options;
         std::string details;
         for (const auto& c : found) {
-            options += (options.empty() ? "'" : ", '") + std::string(name) + "!" + c.key->name + "'";
+            options +=
+                (options.empty() ? "'" : ", '") + std::string(name) + "!" + c.key->name + "'";
             details += (details.empty() ? "" : "; ") + c.key->name + " (" +
                        (c.to_one ? "many-to-one" : "one-to-many") + ")";
         }
         return core::make_error(core::Errc::bad_request, "PGRST201",
                                 "Could not embed because more than one relationship was found "
-                                "for '" + parent.name + "' and '" + std::string(name) + "'",
+                                "for '" +
+                                    parent.name + "' and '" + std::string(name) + "'",
                                 details,
                                 "Try changing '" + std::string(name) +
                                     "' to one of the following: " + options +

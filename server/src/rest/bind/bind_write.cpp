@@ -35,9 +35,9 @@ core::Result<void> bind_write(const parse::ApiRequest& request, const schema::Ta
         }
     }
     if (plan.write.conflict.empty()) {
-        return core::make_error(core::Errc::bad_request, "PGRST103",
-                                "An upsert needs on_conflict or a primary key on '" + table.name +
-                                    "'");
+        return core::make_error(
+            core::Errc::bad_request, "PGRST103",
+            "An upsert needs on_conflict or a primary key on '" + table.name + "'");
     }
     return {};
 }

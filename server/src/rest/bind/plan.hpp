@@ -32,9 +32,9 @@ struct Node {
     std::int64_t offset = 0;
     std::vector<Node> embeds;
     // Embedded nodes only:
-    std::string key;     // output key in the parent
-    bool to_one = false; // many-to-one: an object (or null) instead of an array
-    bool inner = false;  // parent rows need at least one matching row here
+    std::string key;      // output key in the parent
+    bool to_one = false;  // many-to-one: an object (or null) instead of an array
+    bool inner = false;   // parent rows need at least one matching row here
     std::vector<std::pair<std::string, std::string>> join;  // (own column, parent column)
 };
 
@@ -62,7 +62,7 @@ struct Call {
 /// Everything build and respond need.
 struct Plan {
     Kind kind = Kind::read;
-    Node node;   // read: the target; writes: the returned rows; calls: the result rows
+    Node node;  // read: the target; writes: the returned rows; calls: the result rows
     Write write;
     Call call;
     std::string body;  // JSON argument of writes and calls

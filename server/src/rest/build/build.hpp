@@ -22,8 +22,7 @@ std::string filter_sql(Sql& sql, const parse::Filter& filter, const std::string&
 
 /// The and-ed conditions of a node: its filters, its join to `parent_alias` when embedded,
 /// and EXISTS for each `!inner` embed.
-std::vector<std::string> node_conditions(Sql& sql, const bind::Node& node,
-                                         const std::string& alias,
+std::vector<std::string> node_conditions(Sql& sql, const bind::Node& node, const std::string& alias,
                                          const std::string& parent_alias);
 
 /// `SELECT fields FROM <from> AS alias WHERE … ORDER BY … LIMIT … OFFSET …`; `where` is the

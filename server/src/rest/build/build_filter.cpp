@@ -10,35 +10,59 @@ using parse::Operator;
 
 const char* text_search_function(Operator op) {
     switch (op) {
-        case Operator::plfts: return "pg_catalog.plainto_tsquery";
-        case Operator::phfts: return "pg_catalog.phraseto_tsquery";
-        case Operator::wfts: return "pg_catalog.websearch_to_tsquery";
-        default: return "pg_catalog.to_tsquery";
+        case Operator::plfts:
+            return "pg_catalog.plainto_tsquery";
+        case Operator::phfts:
+            return "pg_catalog.phraseto_tsquery";
+        case Operator::wfts:
+            return "pg_catalog.websearch_to_tsquery";
+        default:
+            return "pg_catalog.to_tsquery";
     }
 }
 
 std::string comparison(Sql& sql, const parse::Filter& f, const std::string& col) {
     switch (f.op) {
-        case Operator::eq: return col + " = " + sql.param(f.value);
-        case Operator::neq: return col + " <> " + sql.param(f.value);
-        case Operator::gt: return col + " > " + sql.param(f.value);
-        case Operator::gte: return col + " >= " + sql.param(f.value);
-        case Operator::lt: return col + " < " + sql.param(f.value);
-        case Operator::lte: return col + " <= " + sql.param(f.value);
-        case Operator::like: return col + " LIKE " + sql.param(f.value);
-        case Operator::ilike: return col + " ILIKE " + sql.param(f.value);
-        case Operator::match: return col + " ~ " + sql.param(f.value);
-        case Operator::imatch: return col + " ~* " + sql.param(f.value);
-        case Operator::in: return col + " = ANY(" + sql.param(array_literal(f.values)) + ")";
-        case Operator::isdistinct: return col + " IS DISTINCT FROM " + sql.param(f.value);
-        case Operator::cs: return col + " @> " + sql.param(f.value);
-        case Operator::cd: return col + " <@ " + sql.param(f.value);
-        case Operator::ov: return col + " && " + sql.param(f.value);
-        case Operator::sl: return col + " << " + sql.param(f.value);
-        case Operator::sr: return col + " >> " + sql.param(f.value);
-        case Operator::nxl: return col + " &< " + sql.param(f.value);
-        case Operator::nxr: return col + " &> " + sql.param(f.value);
-        case Operator::adj: return col + " -|- " + sql.param(f.value);
+        case Operator::eq:
+            return col + " = " + sql.param(f.value);
+        case Operator::neq:
+            return col + " <> " + sql.param(f.value);
+        case Operator::gt:
+            return col + " > " + sql.param(f.value);
+        case Operator::gte:
+            return col + " >= " + sql.param(f.value);
+        case Operator::lt:
+            return col + " < " + sql.param(f.value);
+        case Operator::lte:
+            return col + " <= " + sql.param(f.value);
+        case Operator::like:
+            return col + " LIKE " + sql.param(f.value);
+        case Operator::ilike:
+            return col + " ILIKE " + sql.param(f.value);
+        case Operator::match:
+            return col + " ~ " + sql.param(f.value);
+        case Operator::imatch:
+            return col + " ~* " + sql.param(f.value);
+        case Operator::in:
+            return col + " = ANY(" + sql.param(array_literal(f.values)) + ")";
+        case Operator::isdistinct:
+            return col + " IS DISTINCT FROM " + sql.param(f.value);
+        case Operator::cs:
+            return col + " @> " + sql.param(f.value);
+        case Operator::cd:
+            return col + " <@ " + sql.param(f.value);
+        case Operator::ov:
+            return col + " && " + sql.param(f.value);
+        case Operator::sl:
+            return col + " << " + sql.param(f.value);
+        case Operator::sr:
+            return col + " >> " + sql.param(f.value);
+        case Operator::nxl:
+            return col + " &< " + sql.param(f.value);
+        case Operator::nxr:
+            return col + " &> " + sql.param(f.value);
+        case Operator::adj:
+            return col + " -|- " + sql.param(f.value);
         case Operator::is:
             if (f.value == "null") {
                 return col + " IS NULL";
@@ -46,8 +70,9 @@ std::string comparison(Sql& sql, const parse::Filter& f, const std::string& col)
             if (f.value == "not_null") {
                 return col + " IS NOT NULL";
             }
-            return col + (f.value == "true" ? " IS TRUE" : f.value == "false" ? " IS FALSE"
-                                                                               : " IS UNKNOWN");
+            return col + (f.value == "true"    ? " IS TRUE"
+                          : f.value == "false" ? " IS FALSE"
+                                               : " IS UNKNOWN");
         case Operator::fts:
         case Operator::plfts:
         case Operator::phfts:

@@ -15,8 +15,8 @@ std::string embed_sql(Sql& sql, const bind::Node& child, const std::string& pare
         return "(SELECT pg_catalog.row_to_json(" + row_alias + ") FROM (" + rows + ") AS " +
                row_alias + ")";
     }
-    return "(SELECT coalesce(pg_catalog.json_agg(" + row_alias + "), '[]') FROM (" +
-           rows + ") AS " + row_alias + ")";
+    return "(SELECT coalesce(pg_catalog.json_agg(" + row_alias + "), '[]') FROM (" + rows +
+           ") AS " + row_alias + ")";
 }
 
 std::string fields_sql(Sql& sql, const bind::Node& node, const std::string& alias) {
@@ -24,7 +24,9 @@ std::string fields_sql(Sql& sql, const bind::Node& node, const std::string& alia
     for (const auto& f : node.fields) {
         out += out.empty() ? "" : ", ";
         switch (f.kind) {
-            case bind::Field::Kind::all: out += alias + ".*"; break;
+            case bind::Field::Kind::all:
+                out += alias + ".*";
+                break;
             case bind::Field::Kind::column:
                 out += column_ref(alias, f.column);
                 if (!f.cast.empty()) {
@@ -58,8 +60,7 @@ std::string order_sql(const bind::Node& node, const std::string& alias) {
 
 }  // namespace
 
-std::vector<std::string> node_conditions(Sql& sql, const bind::Node& node,
-                                         const std::string& alias,
+std::vector<std::string> node_conditions(Sql& sql, const bind::Node& node, const std::string& alias,
                                          const std::string& parent_alias) {
     std::vector<std::string> out;
     for (const auto& [own, parent] : node.join) {
@@ -71,9 +72,9 @@ std::vector<std::string> node_conditions(Sql& sql, const bind::Node& node,
     for (const auto& child : node.embeds) {
         if (child.inner) {
             const std::string child_alias = sql.alias();
-            out.push_back("EXISTS (SELECT 1 FROM " + qualified(child.table) + " AS " +
-                          child_alias + " WHERE " +
-                          and_all(node_conditions(sql, child, child_alias, alias)) + ")");
+            out.push_back("EXISTS (SELECT 1 FROM " + qualified(child.table) + " AS " + child_alias +
+                          " WHERE " + and_all(node_conditions(sql, child, child_alias, alias)) +
+                          ")");
         }
     }
     return out;

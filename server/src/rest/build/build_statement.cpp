@@ -20,8 +20,8 @@ std::string call_sql(Sql& sql, const bind::Plan& plan, std::string& args_from) {
             text += (i == 0 ? "" : ", ") + ident(a.name) + " := _pgrst_args." + ident(a.name);
             columns += (i == 0 ? "" : ", ") + ident(a.name) + " " + a.type;
         }
-        args_from = "pg_catalog.json_to_record(" + sql.param(plan.body) + "::json) AS _pgrst_args(" +
-                    columns + ") CROSS JOIN LATERAL ";
+        args_from = "pg_catalog.json_to_record(" + sql.param(plan.body) +
+                    "::json) AS _pgrst_args(" + columns + ") CROSS JOIN LATERAL ";
     }
     return text + ")";
 }
@@ -32,11 +32,13 @@ std::string call_statement(Sql& sql, const bind::Plan& plan) {
     using schema::ReturnShape;
     switch (plan.call.shape) {
         case ReturnShape::rows:
-        case ReturnShape::row: return envelope(sql, plan, plan.node, args_from + call);
+        case ReturnShape::row:
+            return envelope(sql, plan, plan.node, args_from + call);
         case ReturnShape::scalars:
             return "SELECT NULL::bigint, pg_catalog.count(*), " +
-                   std::string(plan.head ? "NULL::text"
-                                         : "coalesce(pg_catalog.json_agg(_pgrst_v.v), '[]')::text") +
+                   std::string(plan.head
+                                   ? "NULL::text"
+                                   : "coalesce(pg_catalog.json_agg(_pgrst_v.v), '[]')::text") +
                    " FROM " + args_from + call + " AS _pgrst_v(v)";
         case ReturnShape::scalar:
         case ReturnShape::none: {
@@ -96,11 +98,17 @@ db::Statement build(const bind::Plan& plan) {
     Sql sql;
     std::string text;
     switch (plan.kind) {
-        case bind::Kind::read: text = envelope(sql, plan, plan.node, qualified(plan.node.table)); break;
-        case bind::Kind::call: text = call_statement(sql, plan); break;
+        case bind::Kind::read:
+            text = envelope(sql, plan, plan.node, qualified(plan.node.table));
+            break;
+        case bind::Kind::call:
+            text = call_statement(sql, plan);
+            break;
         case bind::Kind::insert:
         case bind::Kind::update:
-        case bind::Kind::remove: text = write_statement(sql, plan); break;
+        case bind::Kind::remove:
+            text = write_statement(sql, plan);
+            break;
     }
     return std::move(sql).finish(std::move(text));
 }

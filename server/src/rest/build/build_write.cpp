@@ -1,8 +1,8 @@
 // Write statements: inserts from the JSON body (one statement for any number of rows), upserts
 // that update only the sent columns, updates and deletes with the request's filters.
-#include <string>
-
 #include "rest/build/build_write.hpp"
+
+#include <string>
 
 namespace rest::build {
 namespace {
@@ -64,13 +64,14 @@ std::string insert_sql(Sql& sql, const bind::Plan& plan, const std::string& alia
     for (const auto& c : columns) {
         values += (values.empty() ? "" : ", ") + value_sql(c);
     }
-    std::string rows = "pg_catalog.jsonb_populate_record(NULL::" + table + ", " + body +
-                       ") AS _pgrst_r";
+    std::string rows =
+        "pg_catalog.jsonb_populate_record(NULL::" + table + ", " + body + ") AS _pgrst_r";
     if (plan.body.find_first_not_of(" \t\r\n") != std::string::npos &&
         plan.body[plan.body.find_first_not_of(" \t\r\n")] == '[') {
-        rows = "pg_catalog.jsonb_array_elements(" + body +
-               ") AS _pgrst_k(v) CROSS JOIN LATERAL pg_catalog.jsonb_populate_record(NULL::" +
-               table + ", _pgrst_k.v) AS _pgrst_r";
+        rows =
+            "pg_catalog.jsonb_array_elements(" + body +
+            ") AS _pgrst_k(v) CROSS JOIN LATERAL pg_catalog.jsonb_populate_record(NULL::" + table +
+            ", _pgrst_k.v) AS _pgrst_r";
     }
     return "INSERT INTO " + table + " AS " + alias + " (" + column_list(columns) + ") SELECT " +
            values + " FROM " + rows + conflict_sql(plan);
@@ -85,8 +86,8 @@ std::string update_sql(Sql& sql, const bind::Plan& plan, const std::string& alia
     const std::string body = sql.param(plan.body) + "::jsonb";
     const std::string where = and_all(node_conditions(sql, plan.node, alias, {}));
     return "UPDATE " + table + " AS " + alias + " SET " + sets +
-           " FROM pg_catalog.jsonb_populate_record(NULL::" + table + ", " + body +
-           ") AS _pgrst_r" + (where.empty() ? "" : " WHERE " + where);
+           " FROM pg_catalog.jsonb_populate_record(NULL::" + table + ", " + body + ") AS _pgrst_r" +
+           (where.empty() ? "" : " WHERE " + where);
 }
 
 std::string delete_sql(Sql& sql, const bind::Plan& plan, const std::string& alias) {

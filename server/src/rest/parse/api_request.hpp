@@ -14,8 +14,31 @@ enum class Action { read, insert, update, remove, call };
 
 /// Filter operators of the URL grammar.
 enum class Operator {
-    eq, neq, gt, gte, lt, lte, like, ilike, match, imatch, in, is, isdistinct,
-    fts, plfts, phfts, wfts, cs, cd, ov, sl, sr, nxl, nxr, adj,
+    eq,
+    neq,
+    gt,
+    gte,
+    lt,
+    lte,
+    like,
+    ilike,
+    match,
+    imatch,
+    in,
+    is,
+    isdistinct,
+    fts,
+    plfts,
+    phfts,
+    wfts,
+    cs,
+    cd,
+    ov,
+    sl,
+    sr,
+    nxl,
+    nxr,
+    adj,
 };
 
 /// One filter: a condition on a column, or an and/or group of filters.
@@ -35,11 +58,11 @@ struct Filter {
 struct SelectItem {
     enum class Kind { star, column, embed };
     Kind kind = Kind::column;
-    std::string name;   // column or relation name
-    std::string alias;  // output key when renamed
-    std::string cast;   // `::type` of a column
-    std::string hint;   // `!fk_or_column` disambiguation of an embed
-    bool inner = false; // `!inner`: parent rows need a matching embedded row
+    std::string name;    // column or relation name
+    std::string alias;   // output key when renamed
+    std::string cast;    // `::type` of a column
+    std::string hint;    // `!fk_or_column` disambiguation of an embed
+    bool inner = false;  // `!inner`: parent rows need a matching embedded row
     std::vector<SelectItem> children;
 };
 
@@ -84,10 +107,10 @@ struct ApiRequest {
     Action action = Action::read;
     bool head = false;
     bool rpc = false;
-    std::string target;  // table, view or function name
+    std::string target;              // table, view or function name
     std::vector<SelectItem> select;  // empty means `*`
     bool select_given = false;
-    std::vector<Scope> scopes;       // scopes[0] is the target itself
+    std::vector<Scope> scopes;  // scopes[0] is the target itself
     std::optional<std::vector<std::string>> on_conflict;
     std::optional<std::vector<std::string>> columns;
     Preferences prefer;

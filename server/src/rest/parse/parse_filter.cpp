@@ -11,14 +11,30 @@ namespace rest::parse {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, Operator>, 25> operator_names{{
-    {"eq", Operator::eq},       {"neq", Operator::neq},     {"gt", Operator::gt},
-    {"gte", Operator::gte},     {"lt", Operator::lt},       {"lte", Operator::lte},
-    {"like", Operator::like},   {"ilike", Operator::ilike}, {"match", Operator::match},
-    {"imatch", Operator::imatch}, {"in", Operator::in},     {"is", Operator::is},
-    {"isdistinct", Operator::isdistinct}, {"fts", Operator::fts}, {"plfts", Operator::plfts},
-    {"phfts", Operator::phfts}, {"wfts", Operator::wfts},   {"cs", Operator::cs},
-    {"cd", Operator::cd},       {"ov", Operator::ov},       {"sl", Operator::sl},
-    {"sr", Operator::sr},       {"nxl", Operator::nxl},     {"nxr", Operator::nxr},
+    {"eq", Operator::eq},
+    {"neq", Operator::neq},
+    {"gt", Operator::gt},
+    {"gte", Operator::gte},
+    {"lt", Operator::lt},
+    {"lte", Operator::lte},
+    {"like", Operator::like},
+    {"ilike", Operator::ilike},
+    {"match", Operator::match},
+    {"imatch", Operator::imatch},
+    {"in", Operator::in},
+    {"is", Operator::is},
+    {"isdistinct", Operator::isdistinct},
+    {"fts", Operator::fts},
+    {"plfts", Operator::plfts},
+    {"phfts", Operator::phfts},
+    {"wfts", Operator::wfts},
+    {"cs", Operator::cs},
+    {"cd", Operator::cd},
+    {"ov", Operator::ov},
+    {"sl", Operator::sl},
+    {"sr", Operator::sr},
+    {"nxl", Operator::nxl},
+    {"nxr", Operator::nxr},
     {"adj", Operator::adj},
 }};
 
@@ -136,9 +152,9 @@ public:
     bool done() const { return in_.done(); }
 
     core::Error fail(std::string details) const {
-        return syntax_error("logic tree", text_,
-                            std::move(details) + " at column " +
-                                std::to_string(in_.position() + 1));
+        return syntax_error(
+            "logic tree", text_,
+            std::move(details) + " at column " + std::to_string(in_.position() + 1));
     }
 
 private:

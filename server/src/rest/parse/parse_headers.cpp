@@ -28,7 +28,9 @@ void read_preference(std::string_view token, Preferences& p) {
         {"return=headers-only", R::headers_only},
     }};
     static constexpr std::array<std::pair<std::string_view, C>, 3> counts{{
-        {"count=exact", C::exact}, {"count=planned", C::planned}, {"count=estimated", C::estimated},
+        {"count=exact", C::exact},
+        {"count=planned", C::planned},
+        {"count=estimated", C::estimated},
     }};
     for (const auto& [text, mode] : returns) {
         p.return_mode = token == text ? mode : p.return_mode;
@@ -80,7 +82,8 @@ core::Result<void> parse_headers(const http::Request& request, ApiRequest& out) 
             while (!rest.empty()) {
                 const std::size_t comma = rest.find(',');
                 read_preference(rest.substr(0, comma), out.prefer);
-                rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+                rest =
+                    comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
             }
         } else if (name == "accept") {
             const std::string_view accept = value;

@@ -27,8 +27,7 @@ core::Result<std::vector<OrderTerm>> parse_order(std::string_view text) {
             } else if (in.take("nullslast")) {
                 term.nulls_first = false;
             } else {
-                return syntax_error("order", text,
-                                    "expected asc, desc, nullsfirst or nullslast");
+                return syntax_error("order", text, "expected asc, desc, nullsfirst or nullslast");
             }
         }
         terms.push_back(std::move(term));
@@ -50,7 +49,8 @@ core::Result<std::vector<std::string>> parse_column_list(std::string_view text) 
         names.push_back(std::move(*name));
     } while (in.take(","));
     if (!in.done()) {
-        return syntax_error("column list", text, "unexpected \"" + std::string(1, in.peek()) + "\"");
+        return syntax_error("column list", text,
+                            "unexpected \"" + std::string(1, in.peek()) + "\"");
     }
     return names;
 }

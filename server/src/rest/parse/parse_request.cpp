@@ -99,12 +99,13 @@ core::Result<void> read_param(QueryParam& p, ApiRequest& out) {
         path.emplace_back(key.substr(0, dot));
         key.remove_prefix(dot + 1);
     }
-    const bool negated_logic = !path.empty() && path.back() == "not" && (key == "or" || key == "and");
+    const bool negated_logic =
+        !path.empty() && path.back() == "not" && (key == "or" || key == "and");
     if (negated_logic) {
         path.pop_back();
     }
-    const bool modifier = key == "order" || key == "limit" || key == "offset" || key == "or" ||
-                          key == "and";
+    const bool modifier =
+        key == "order" || key == "limit" || key == "offset" || key == "or" || key == "and";
     // A GET or HEAD call takes its arguments from the query; the function tells them apart.
     if (out.action == Action::call && out.payload.shape == Payload::Shape::none && !modifier &&
         path.empty()) {
@@ -129,10 +130,10 @@ core::Result<void> read_param(QueryParam& p, ApiRequest& out) {
             scope.offset = *n;
         }
     } else {
-        auto f = key == "or" || key == "and"
-                     ? parse_logic(negated_logic ? "not." + std::string(key) : std::string(key),
-                                   p.value)
-                     : parse_filter(key, p.value);
+        auto f =
+            key == "or" || key == "and"
+                ? parse_logic(negated_logic ? "not." + std::string(key) : std::string(key), p.value)
+                : parse_filter(key, p.value);
         if (!f) {
             return f.error();
         }
@@ -149,8 +150,9 @@ core::Result<void> read_body(const http::Request& request, ApiRequest& out) {
     }
     if (auto type = request.header("content-type");
         type && type->find("json") == std::string_view::npos) {
-        return core::make_error(core::Errc::unsupported_media, "PGRST102",
-                                "Content-Type not acceptable: " + std::string(type->substr(0, 100)));
+        return core::make_error(
+            core::Errc::unsupported_media, "PGRST102",
+            "Content-Type not acceptable: " + std::string(type->substr(0, 100)));
     }
     const bool empty_call = out.action == Action::call &&
                             request.body.find_first_not_of(" \t\r\n") == std::string::npos;
@@ -193,9 +195,9 @@ core::Result<ApiRequest> parse_request(const http::Request& request) {
         }
     }
     if (conditions + out.call_params.size() > max_conditions) {
-        return core::make_error(core::Errc::bad_request, "PGRST100", "Too many filters",
-                                "A request may carry at most " + std::to_string(max_conditions) +
-                                    " filter conditions");
+        return core::make_error(
+            core::Errc::bad_request, "PGRST100", "Too many filters",
+            "A request may carry at most " + std::to_string(max_conditions) + " filter conditions");
     }
     if (auto r = parse_headers(request, out); !r) {
         return r.error();

@@ -25,9 +25,9 @@ public:
 
 private:
     core::Error fail(std::string details) const {
-        return syntax_error("select parameter", text_,
-                            std::move(details) + " at column " +
-                                std::to_string(in_.position() + 1));
+        return syntax_error(
+            "select parameter", text_,
+            std::move(details) + " at column " + std::to_string(in_.position() + 1));
     }
 
     core::Result<std::vector<SelectItem>> list(std::size_t depth) {

@@ -104,8 +104,8 @@ core::Result<std::vector<QueryParam>> split_query(std::string_view query) {
         if (!key) {
             return key.error();
         }
-        auto value = percent_decode(eq == std::string_view::npos ? std::string_view{}
-                                                                 : pair.substr(eq + 1));
+        auto value =
+            percent_decode(eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1));
         if (!value) {
             return value.error();
         }

@@ -49,11 +49,13 @@ http::Response respond(const bind::Plan& plan, const db::Rows& rows) {
     switch (plan.kind) {
         case bind::Kind::read:
         case bind::Kind::call:
-            if (total && lower > 0 && lower >= *total && count == 0 && plan.kind == bind::Kind::read) {
+            if (total && lower > 0 && lower >= *total && count == 0 &&
+                plan.kind == bind::Kind::read) {
                 return http::error_response(core::make_error(
-                    core::Errc::range_not_satisfiable, "PGRST103", "Requested range not satisfiable",
-                    "An offset of " + std::to_string(lower) + " was requested, but there are only " +
-                        std::to_string(*total) + " rows."));
+                    core::Errc::range_not_satisfiable, "PGRST103",
+                    "Requested range not satisfiable",
+                    "An offset of " + std::to_string(lower) +
+                        " was requested, but there are only " + std::to_string(*total) + " rows."));
             }
             response.status = total && count < *total ? 206 : 200;
             response.headers.emplace_back("Content-Range", range(lower, count, total));

@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "fixture_schema.hpp"
 #include "http/error_response.hpp"
 #include "rest/bind/bind.hpp"
 #include "rest/build/build.hpp"
 #include "rest/parse/parse.hpp"
-#include "fixture_schema.hpp"
 
 namespace {
 
@@ -113,7 +113,8 @@ void rewrite(const std::filesystem::path& file, const std::vector<Case>& cases,
     std::ofstream out(file);
     out << header;
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        out << "=== " << cases[i].name << "\n" << trim_end(cases[i].request_text) << "\n---\n"
+        out << "=== " << cases[i].name << "\n"
+            << trim_end(cases[i].request_text) << "\n---\n"
             << actual[i] << "\n\n";
     }
 }

@@ -4,11 +4,11 @@
 
 #include <random>
 
+#include "fixture_schema.hpp"
 #include "http/error_response.hpp"
 #include "rest/bind/bind.hpp"
 #include "rest/build/build.hpp"
 #include "rest/parse/parse.hpp"
-#include "fixture_schema.hpp"
 
 namespace {
 
@@ -49,8 +49,7 @@ TEST(HostileInput, KeepsInjectedTextOutOfSql) {
         payload + "=eq.1",
     };
     for (const auto& q : queries) {
-        const std::string sql =
-            pipeline(make_request("GET", "/rest/v1/patients", q, ""));
+        const std::string sql = pipeline(make_request("GET", "/rest/v1/patients", q, ""));
         EXPECT_EQ(sql.find("DROP"), std::string::npos) << q;
     }
     const std::string sql =
@@ -78,8 +77,9 @@ TEST(HostileInput, TooManyFiltersAreRefused) {
 
 TEST(HostileInput, RandomGrammarSoupNeverCrashesOrAnswers5xx) {
     const std::string alphabet = "(),.\"\\*!:%=&;' abcdeinotqrslmpu_0123456789{}[]-";
-    const std::vector<std::string> starts = {"select=", "or=(", "name=", "order=", "and=(",
-                                             "appointments.", "status=in.(", "select=*,patients("};
+    const std::vector<std::string> starts = {
+        "select=", "or=(",          "name=",       "order=",
+        "and=(",   "appointments.", "status=in.(", "select=*,patients("};
     std::mt19937 random(20240601);
     for (int i = 0; i < 4000; ++i) {
         std::string query = starts[random() % starts.size()];

@@ -61,8 +61,9 @@ TEST(ParseSelect, ReadsEmbedsWithAliasesHintsAndInner) {
 }
 
 TEST(ParseRequest, ScopesEmbeddedFiltersOrderAndLimit) {
-    const auto r = parsed(get("appointments.patient_id=eq.X&appointments.order=date.desc"
-                              "&appointments.limit=2&appointments.or=(a.eq.1)"));
+    const auto r =
+        parsed(get("appointments.patient_id=eq.X&appointments.order=date.desc"
+                   "&appointments.limit=2&appointments.or=(a.eq.1)"));
     ASSERT_EQ(r.scopes.size(), 2u);
     EXPECT_EQ(r.scopes[1].path, std::vector<std::string>{"appointments"});
     EXPECT_EQ(r.scopes[1].filters.size(), 2u);

@@ -1,15 +1,17 @@
 // Result rows to responses: statuses, Content-Range and the single-object error.
+#include "rest/respond/respond.hpp"
+
 #include <gtest/gtest.h>
 
 #include "rest/build/build.hpp"
-#include "rest/respond/respond.hpp"
 
 namespace {
 
 using rest::bind::Kind;
 using rest::bind::Plan;
 
-db::Rows envelope(std::optional<std::string> total, std::string count, std::optional<std::string> body) {
+db::Rows envelope(std::optional<std::string> total, std::string count,
+                  std::optional<std::string> body) {
     db::Rows rows;
     rows.names = {"total", "count", "body"};
     rows.values.push_back({std::move(total), std::move(count), std::move(body)});
@@ -83,10 +85,10 @@ TEST(Respond, HeadKeepsHeadersButNoBody) {
 }
 
 TEST(TranslateError, TurnsTheSingleObjectCheckIntoPgrst116) {
-    const auto e = rest::respond::translate_error(core::make_error(
-        core::Errc::database, "22P02",
-        "invalid input syntax for type integer: \"" +
-            std::string(rest::build::single_object_marker) + "3\""));
+    const auto e = rest::respond::translate_error(
+        core::make_error(core::Errc::database, "22P02",
+                         "invalid input syntax for type integer: \"" +
+                             std::string(rest::build::single_object_marker) + "3\""));
     EXPECT_EQ(e.errc, core::Errc::not_acceptable);
     EXPECT_EQ(e.code, "PGRST116");
     EXPECT_EQ(e.details, "The result contains 3 rows");
