@@ -13,6 +13,8 @@ export KAVINORA_URL="http://127.0.0.1:$KAVINORA_PORT"
 export KAVINORA_SITE_URL="$KAVINORA_URL"
 export KAVINORA_DB_CONNINFO="host=$KAVINORA_DATA_DIR/postgres/socket port=5432 user=postgres dbname=postgres"
 unset DATABASE_URL
+# supabase-js needs a global WebSocket, which Node 20 has only behind this flag.
+export NODE_OPTIONS="${NODE_OPTIONS:-} --experimental-websocket"
 
 # Stop a cluster left running by an interrupted earlier run before wiping its files.
 if [[ -f "$KAVINORA_DATA_DIR/postgres/data/postmaster.pid" ]]; then

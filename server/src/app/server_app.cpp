@@ -8,12 +8,15 @@
 #include <string_view>
 
 #include "app/static_files.hpp"
+#include "auth/api.hpp"
 #include "core/log.hpp"
 #include "db/listener.hpp"
 #include "db/migrations.hpp"
 #include "db/pool.hpp"
 #include "http/cors.hpp"
 #include "http/error_response.hpp"
+#include "providers/outbox_mailer.hpp"
+#include "rest/api.hpp"
 
 namespace app {
 namespace asio = boost::asio;
@@ -43,7 +46,10 @@ struct ServerApp::Modules {
           conninfo(std::move(c)),
           pool(io.get_executor(), conninfo, settings.pool_size),
           cors(cors_origins(settings)),
-          static_files(settings.web_dist) {}
+          static_files(settings.web_dist),
+          mailer(settings.data_dir),
+          auth(pool, keys, settings, mailer),
+          rest(pool, keys) {}
 
     asio::io_context& io;
     Settings settings;
@@ -52,7 +58,48 @@ struct ServerApp::Modules {
     db::Pool pool;
     http::Cors cors;
     StaticFiles static_files;
+    providers::OutboxMailer mailer;
+    auth::Api auth;
+    rest::Api rest;
+
+    asio::awaitable<http::Response> health(const http::Request&) {
+        static const db::Statement ping{"select 1", {}};
+        auto r = co_await pool.query(ping);
+        co_return r ? json_response(200, {{"status", "ok"}})
+                    : json_response(503, {{"status", "unavailable"}});
+    }
+
+    asio::awaitable<http::Response> config(const http::Request&) {
+        auto response = json_response(200, {{"supabaseUrl", settings.site_url},
+                                            {"supabaseAnonKey", keys.anon_key}});
+        response.headers.emplace_back("Cache-Control", "no-cache");
+        co_return response;
+    }
+
+    asio::awaitable<http::Response> frontend(const http::Request& request) {
+        co_return static_files.serve(request);
+    }
 };
+
+namespace {
+
+using Route = asio::awaitable<http::Response> (*)(ServerApp::Modules&, const http::Request&);
+
+/// The route table: exact paths, then prefixes, then the frontend.
+struct RouteEntry {
+    std::string_view path;
+    bool prefix;
+    Route route;
+};
+
+constexpr std::array routes{
+    RouteEntry{"/health", false, [](auto& m, const auto& r) { return m.health(r); }},
+    RouteEntry{"/config.json", false, [](auto& m, const auto& r) { return m.config(r); }},
+    RouteEntry{"/auth/v1/", true, [](auto& m, const auto& r) { return m.auth.handle(r); }},
+    RouteEntry{"/rest/v1/", true, [](auto& m, const auto& r) { return m.rest.handle(r); }},
+};
+
+}  // namespace
 
 ServerApp::ServerApp(asio::io_context& io, Settings settings, auth::Keys keys, std::string conninfo)
     : m_(std::make_unique<Modules>(io, std::move(settings), std::move(keys), std::move(conninfo))) {}
@@ -67,7 +114,7 @@ asio::awaitable<core::Result<void>> ServerApp::prepare() {
     for (const auto& name : *applied) {
         core::log::info("applied migration " + name);
     }
-    co_return core::Result<void>{};
+    co_return co_await m_->rest.load_schema();
 }
 
 void ServerApp::start_background() {
@@ -77,7 +124,7 @@ void ServerApp::start_background() {
             m_->io.get_executor(), m_->conninfo, {"pgrst"},
             [this](const db::Notice& notice) {
                 if (notice.payload.empty() || notice.payload == "reload schema") {
-                    core::log::info("schema reload requested");
+                    asio::co_spawn(m_->io, reload_schema(), asio::detached);
                 }
             },
             nullptr),
@@ -86,24 +133,28 @@ void ServerApp::start_background() {
 
 void ServerApp::stop() { m_->pool.close(); }
 
+asio::awaitable<core::Result<void>> ServerApp::reload_schema() {
+    auto loaded = co_await m_->rest.load_schema();
+    if (loaded) {
+        core::log::info("schema cache reloaded");
+    } else {
+        core::log::error("schema reload failed: " + loaded.error().message);
+    }
+    co_return loaded;
+}
+
 asio::awaitable<http::Response> ServerApp::handle(const http::Request& request) {
     if (http::Cors::is_preflight(request)) {
         co_return m_->cors.preflight(request);
     }
-    http::Response response;
-    const std::string_view path = request.path;
-    if (path == "/health") {
-        static const db::Statement ping{"select 1", {}};
-        auto r = co_await m_->pool.query(ping);
-        response = r ? json_response(200, {{"status", "ok"}})
-                     : json_response(503, {{"status", "unavailable"}});
-    } else if (path == "/config.json") {
-        response = json_response(200, {{"supabaseUrl", m_->settings.site_url},
-                                       {"supabaseAnonKey", m_->keys.anon_key}});
-        response.headers.emplace_back("Cache-Control", "no-cache");
-    } else {
-        response = m_->static_files.serve(request);
+    Route route = [](auto& m, const auto& r) { return m.frontend(r); };
+    for (const auto& entry : routes) {
+        if (entry.prefix ? request.path.starts_with(entry.path) : request.path == entry.path) {
+            route = entry.route;
+            break;
+        }
     }
+    http::Response response = co_await route(*m_, request);
     m_->cors.decorate(request, response);
     co_return response;
 }

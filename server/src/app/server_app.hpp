@@ -29,8 +29,10 @@ public:
     /// Stops background work and closes idle connections.
     void stop();
 
-private:
     struct Modules;
+
+private:
+    boost::asio::awaitable<core::Result<void>> reload_schema();
     std::unique_ptr<Modules> m_;
 };
 

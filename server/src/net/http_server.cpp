@@ -8,6 +8,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <array>
 #include <chrono>
 #include <fmt/format.h>
 
@@ -78,6 +79,21 @@ http::Response too_large() {
                                                  "Payload Too Large"));
 }
 
+// Reads and drops up to `expected` bytes (bounded), stopping when the client goes quiet.
+asio::awaitable<void> drain(beast::tcp_stream& stream, std::uint64_t expected) {
+    constexpr std::uint64_t cap = 256ull * 1024 * 1024;
+    std::array<char, 64 * 1024> sink;
+    std::uint64_t total = 0;
+    while (total < std::min(expected, cap)) {
+        stream.expires_after(std::chrono::seconds(1));
+        auto [ec, n] = co_await stream.async_read_some(asio::buffer(sink), awaitable_tuple);
+        if (ec) {
+            break;
+        }
+        total += n;
+    }
+}
+
 asio::awaitable<void> session(tcp::socket socket, const ServerOptions& options,
                               const HttpHandler& on_request, const WebSocketHandler& on_websocket) {
     beast::tcp_stream stream(std::move(socket));
@@ -95,9 +111,12 @@ asio::awaitable<void> session(tcp::socket socket, const ServerOptions& options,
         parser.body_limit(upload ? options.max_upload_bytes : options.max_body_bytes);
         std::tie(ec, n) = co_await bhttp::async_read(stream, buffer, parser, awaitable_tuple);
         if (ec == bhttp::error::body_limit) {
+            // Take in what the client is still sending first: most clients only read the
+            // answer once their upload is done, and would see a reset connection otherwise.
+            co_await drain(stream, parser.content_length().value_or(0));
             auto res = to_beast(too_large(), parser.get().version(), false, false);
             co_await bhttp::async_write(stream, res, awaitable_tuple);
-            break;
+            co_return;
         }
         if (ec) {
             break;

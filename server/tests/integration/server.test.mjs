@@ -1,7 +1,20 @@
 // The server's own endpoints: health, run-time configuration, CORS, the frontend and bad bodies.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { request } from 'node:http';
 import { url } from './support.mjs';
+
+/** GET with the path sent exactly as written (fetch would normalise dot segments). */
+function rawGet(path) {
+  return new Promise((resolve, reject) => {
+    const req = request(`${url}${path}`, { path }, (res) => {
+      res.resume();
+      res.on('end', () => resolve({ status: res.statusCode, type: res.headers['content-type'] }));
+    });
+    req.on('error', reject);
+    req.end();
+  });
+}
 
 test('health answers ok once the database is reachable', async () => {
   const res = await fetch(`${url}/health`);
@@ -51,9 +64,9 @@ test('page addresses fall back to the frontend and missing files are 404', async
     ['/..%2f..%2fetc%2fpasswd', 404, /json/],
   ];
   for (const [path, status, type] of cases) {
-    const res = await fetch(`${url}${path}`);
+    const res = await rawGet(path);
     assert.equal(res.status, status, path);
-    assert.match(res.headers.get('content-type'), type, path);
+    assert.match(res.type, type, path);
   }
 });
 
