@@ -4,6 +4,7 @@ import type { SectionKey } from '../frame/routes';
 import { config } from '../lib/config';
 import { useMediaQuery } from '../ui/useMediaQuery';
 import { controlCenterMenu, practiceLists, sectionLabel } from './controlCenterMenu';
+import { sectionScreen } from './masterLists/sectionScreen';
 
 /** Props: the section from the address and the change callback that navigates. */
 export type ControlCenterProps = { section: SectionKey | null; onSectionChange: (section: SectionKey) => void };
@@ -63,7 +64,7 @@ export function ControlCenter({ section, onSectionChange }: ControlCenterProps) 
                 })}
             </nav>
             <div className="cc-body">
-                <h2>{sectionLabel(current)}</h2>
+                {sectionScreen(current) ?? <h2>{sectionLabel(current)}</h2>}
             </div>
         </section>
     );
