@@ -122,11 +122,11 @@ describe('branches', () => {
         const items = page.getByRole('menu', { name: 'Branches' }).getByRole('menuitem');
         await eventually(async () => (await items.count()) === 2);
         assert.match(await items.nth(0).innerText(), /Smile Dental\s+MG Road, Pune/);
-        assert.match(await items.nth(1).innerText(), /Smile Dental - Baner\s+Baner Road, Pune/);
+        assert.match(await items.nth(1).innerText(), /^Smile Dental - Baner\n/);
 
         await Promise.all([page.waitForEvent('load'), items.nth(1).click()]);
         await page.getByRole('navigation', { name: 'Pages' }).waitFor();
-        await eventually(async () => (await switcher.innerText()).includes('Smile Dental - Baner'));
+        await eventually(async () => /Smile Dental - Baner\s+Baner Road, Pune/.test(await switcher.innerText()));
         assert.equal(psql(`select clinic_id from public.clinic_members where user_id = ${lit(admin.userId)} and is_current`), branchId);
         await context.close();
     });

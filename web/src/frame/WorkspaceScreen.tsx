@@ -17,10 +17,11 @@ let walletToastShown = false;
 
 function CurrentPage() {
     const nav = useNavigation();
+    const { role } = useSession();
     if (nav.page === 'settings') {
         return <ControlCenter section={nav.section} onSectionChange={(section) => nav.navigate('settings', section)} />;
     }
-    const Screen = screenFor(nav.page);
+    const Screen = screenFor(nav.page, role);
     return <Screen />;
 }
 
