@@ -136,7 +136,7 @@ describe('patient registry', () => {
         const { page, context, clinicId } = await openRegistry();
         const lines = ['Name,Gender,Age,Mobile Phone,Treatment,Date Registered'];
         for (let i = 0; i < 300; i += 1) lines.push(`"Patient ${i}, Jr",Male,${20 + (i % 50)},9${String(i).padStart(9, '0')},RCT,2024-01-02`);
-        lines.push('=HYPERLINK("x"),Female,30,8888888888,,');
+        lines.push('"=HYPERLINK(""x"")",Female,30,8888888888,,');
         lines.push('No Phone,Male,30,12345,,');
         await page.getByRole('button', { name: 'More' }).click();
         await page.getByRole('menuitem', { name: /Import patients/ }).click();
@@ -147,14 +147,14 @@ describe('patient registry', () => {
         await page.getByText('Imported 301 patients successfully.').waitFor({ timeout: 120000 });
         assert.equal(psql(`select count(*) from public.patients where clinic_id = ${lit(clinicId)} and name like 'Patient %, Jr'`), '300');
 
-        await page.getByText('301 patients').waitFor();
+        await page.getByText('301 patients', { exact: true }).waitFor();
         await page.getByRole('button', { name: 'More' }).click();
         const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('menuitem', { name: /Export to CSV/ }).click()]);
         assert.match(download.suggestedFilename(), /^patients_export_\d{4}-\d{2}-\d{2}\.csv$/);
         const text = readFileSync(await download.path(), 'utf8').split('\n');
         assert.equal(text[0], '"Patient ID","Name","Gender","Age","Phone Number","Treatment","Registered Date"');
         assert.equal(text.length, 302);
-        assert.ok(text[1].startsWith(`"10001","'=HYPERLINK(""x"")","Female","30","8888888888","",`));
+        assert.equal(text[1].slice(0, 59), `"10001","'=HYPERLINK(""x"")","Female","30","8888888888","",`);
         assert.ok(text.some((l) => /^"\d+","Patient 7, Jr","Male","27","9000000007","RCT","2024-01-02"$/.test(l)));
         await context.close();
     });
