@@ -125,7 +125,8 @@ test('permission flags gate writes by module', async () => {
         ['doctor', 'consent_templates', { name: 'Extraction consent' }, true],
         ['receptionist', 'ledger_entries', { amount: 10, direction: 'out', category: 'Rent' }, true],
         ['doctor', 'ledger_entries', { amount: 10, direction: 'out', category: 'Rent' }, true],
-        ['assistant', 'vendors', { name: 'Flag vendor' }, false],
+        ['doctor', 'petty_cash_entries', { kind: 'spend', direction: 'out', amount: 50 }, false],
+        ['receptionist', 'petty_cash_entries', { kind: 'spend', direction: 'out', amount: 50 }, true],
     ];
     for (const [role, table, row, allowed] of cases) {
         const { error } = await as(role).from(table).insert(row);
@@ -171,8 +172,9 @@ test('a suspended staff member reaches nothing of the clinic', async () => {
     const suspended = as('suspended');
     assert.equal((await suspended.rpc('clinic_role')).data, null);
     for (const table of ['patients', 'appointments', 'clinic_settings', 'staff']) {
-        const { data } = await suspended.from(table).select('id');
-        assert.deepEqual(data ?? [], [], table);
+        const { data, error } = await suspended.from(table).select('id');
+        assert.equal(error, null, table);
+        assert.deepEqual(data, [], table);
     }
     const { error } = await suspended.from('patients').insert({ name: 'Ghost' });
     assert.notEqual(error, null);

@@ -51,9 +51,10 @@ const tables = (g, me) => [
       update: { advice: 'x' }, owner: 'siud' },
     { table: 'invoices', key: ['id', g.invoices], insert: { clinic_id: g.root, patient_id: g.patients },
       update: { total_amount: 1 }, owner: 'siu' },
-    ...['invoice_items', 'invoice_discounts'].map((table) => ({
-        table, key: ['id', g[table]], insert: { invoice_id: g.invoices }, update: { reason: 'x' },
-        owner: 'siud' })),
+    { table: 'invoice_items', key: ['id', g.invoice_items], insert: { invoice_id: g.invoices },
+      update: { description: 'x' }, owner: 'siud' },
+    { table: 'invoice_discounts', key: ['id', g.invoice_discounts], insert: { invoice_id: g.invoices },
+      update: { reason: 'x' }, owner: 'siud' },
     { table: 'invoice_payments', key: ['id', g.invoice_payments], insert: { invoice_id: g.invoices, amount: 1 },
       update: { note: 'x' }, owner: 'siu' },
     { table: 'ledger_entries', key: ['id', g.ledger_entries],
