@@ -92,7 +92,7 @@ describe('look', () => {
         await page.goto('/admin');
         const menu = page.getByRole('navigation', { name: 'Control Center' });
         await menu.waitFor();
-        assert.deepEqual(await menu.locator('.cc-heading').allInnerTexts(), ['Clinical', 'Medication', 'Communication', 'Security', 'Integrations']);
+        assert.deepEqual(await menu.locator('.cc-heading').allTextContents(), ['Clinical', 'Medication', 'Communication', 'Security', 'Integrations']);
         await page.screenshot({ path: `${shotsDir}/control-center.png` });
         await page.setViewportSize({ width: 800, height: 800 });
         await page.getByRole('heading', { name: 'Control Center is available on desktop' }).waitFor();
