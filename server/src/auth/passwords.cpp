@@ -17,16 +17,6 @@ boost::asio::thread_pool& workers() {
     return pool;
 }
 
-template <class F>
-boost::asio::awaitable<std::invoke_result_t<F>> on_worker(F work) {
-    co_return co_await boost::asio::co_spawn(
-        workers(),
-        [work = std::move(work)]() -> boost::asio::awaitable<std::invoke_result_t<F>> {
-            co_return work();
-        },
-        boost::asio::use_awaitable);
-}
-
 /// A hash of a random password, checked when the account does not exist.
 const std::string& dummy_hash() {
     static const std::string value = hash(crypto::random_token()).value_or("");
@@ -52,18 +42,32 @@ bool verify(std::string_view stored, std::string_view password) {
     return crypto_pwhash_str_verify(terminated.c_str(), password.data(), password.size()) == 0;
 }
 
+namespace {
+
+// Lambdas capturing coroutine parameters are avoided on purpose: GCC 12 can bind such captures
+// to the caller's argument instead of the frame's copy. Plain coroutine functions are safe.
+boost::asio::awaitable<std::optional<std::string>> hash_here(std::string password) {
+    co_return hash(password);
+}
+
+boost::asio::awaitable<bool> verify_here(std::string stored, std::string password) {
+    if (stored.empty()) {
+        verify(dummy_hash(), password);
+        co_return false;
+    }
+    co_return verify(stored, password);
+}
+
+}  // namespace
+
 boost::asio::awaitable<std::optional<std::string>> hash_async(std::string password) {
-    co_return co_await on_worker([password = std::move(password)] { return hash(password); });
+    co_return co_await boost::asio::co_spawn(workers(), hash_here(std::move(password)),
+                                             boost::asio::use_awaitable);
 }
 
 boost::asio::awaitable<bool> verify_async(std::string stored, std::string password) {
-    co_return co_await on_worker([stored = std::move(stored), password = std::move(password)] {
-        if (stored.empty()) {
-            verify(dummy_hash(), password);
-            return false;
-        }
-        return verify(stored, password);
-    });
+    co_return co_await boost::asio::co_spawn(
+        workers(), verify_here(std::move(stored), std::move(password)), boost::asio::use_awaitable);
 }
 
 }  // namespace auth::passwords
