@@ -20,6 +20,8 @@ after(async () => {
 
 const path = () => new URL(page.url()).pathname;
 const nav = () => page.getByRole('navigation', { name: 'Pages' });
+const ccCurrent = async () =>
+    (await page.getByRole('navigation', { name: 'Control Center' }).locator('[aria-current="page"]').innerText()).trim();
 const current = async () => (await nav().locator('[aria-current="page"]').innerText()).trim();
 
 describe('addresses and history', () => {
@@ -30,7 +32,7 @@ describe('addresses and history', () => {
         await page.goto('/admin/STAFF');
         await page.getByRole('navigation', { name: 'Control Center' }).waitFor();
         await eventually(() => path() === '/admin/staff');
-        assert.equal(await page.getByRole('heading', { level: 2, name: 'Staff' }).count(), 1);
+        assert.equal(await ccCurrent(), 'Staff');
     });
 
     test('aliases and unknown paths are rewritten to the address of what they show', async () => {
@@ -69,7 +71,7 @@ describe('addresses and history', () => {
         assert.equal(path(), '/admin/templates-editor');
         await page.goBack();
         await eventually(() => path() === '/admin');
-        assert.equal(await page.getByRole('heading', { level: 2 }).innerText(), 'Clinic Details');
+        await eventually(async () => (await ccCurrent()) === 'Clinic Details');
     });
 });
 
