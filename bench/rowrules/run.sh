@@ -6,6 +6,7 @@
 set -eu
 conn=$1
 seconds=${2:-5}
+clients=${BENCH_CONNECTIONS:-2}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,7 +30,7 @@ run() { # file mode scope -> "tps p99"
     printf 'begin;\nset local role %s;\nselect set_config('"'"'request.jwt.claims'"'"', '"'"'{"sub":"%s","role":"authenticated"}'"'"', true);\n' "$role" "$owner" > "$work/q.sql"
     cat "$1" >> "$work/q.sql"
     printf 'commit;\n' >> "$work/q.sql"
-    tps=$(cd "$work" && pgbench "$conn" -n -M simple -c 2 -j 2 -T "$seconds" -l --log-prefix=log \
+    tps=$(cd "$work" && pgbench "$conn" -n -M simple -c "$clients" -j 2 -T "$seconds" -l --log-prefix=log \
         -D root="$root" -D invoice="$invoice" -D scope="$3" -f q.sql 2>/dev/null |
         awk '/^tps/ {print $3; exit}')
     echo "$tps $(p99)"
