@@ -159,6 +159,23 @@ describe('master password', () => {
         await context.close();
     });
 
+    test('the first-run dialog waits for the code widget and remembers a skip', async () => {
+        const { clinicId, admin } = await newClinic({ onboarding: true });
+        const context = await newContext(browser);
+        const page = await context.newPage();
+        await signIn(page, admin.email);
+        const dialog = page.getByRole('dialog', { name: 'Let us get your clinic ready' });
+        await dialog.getByText('We will send a code on WhatsApp to ••••••3210 to confirm it is you.').waitFor();
+        assert.equal(await dialog.getByRole('button', { name: 'Set password →' }).isDisabled(), true);
+        await dialog.getByRole('button', { name: 'Skip' }).click();
+        await dialog.waitFor({ state: 'detached' });
+        await eventually(() => psql(`select onboarding_dismissed from public.clinic_settings where clinic_id = ${lit(clinicId)}`) === 't');
+        await page.reload();
+        await page.getByRole('heading', { name: 'Dashboard' }).waitFor();
+        assert.equal(await dialog.count(), 0);
+        await context.close();
+    });
+
     test('a guarded delete is refused until the clinic has its own master password and a live grant', async () => {
         const { clinicId, admin } = await newClinic({ masterPassword: false });
         const patientId = psql(`insert into public.patients (clinic_id, name, phone) values (${lit(clinicId)}, 'Asha Patil', '9800011111') returning id`);

@@ -15,6 +15,7 @@ const page = (): WidgetWindow => window as WidgetWindow;
 
 /** Adds a script element once per id; resolves when it loads, false when it fails. */
 export function addWidgetScript(src: string, id: string): Promise<boolean> {
+    if (!src) return Promise.resolve(false);
     const existing = document.getElementById(id);
     if (existing) return Promise.resolve(true);
     return new Promise((resolve) => {
