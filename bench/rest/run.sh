@@ -42,21 +42,21 @@ clinic=00000000-0000-0000-0000-000000000001
 patient=10000000-0000-0000-0000-000000000020
 insert_body="{\"clinic_id\":\"$clinic\",\"kind\":\"visit\"}"
 
-# name | method | path?query | extra header | body | SQL the server sends for it (pgbench
-# variables standing for its bind parameters) | read only
+# name ^ method ^ path?query ^ extra header ^ body ^ SQL the server sends for it (pgbench
+# variables standing for its bind parameters) ^ read only
 queries=(
-"search|GET|bench_patients?select=id,name,phone&clinic_id=eq.$clinic&name=ilike.*ravi*&limit=20|||SELECT NULL::bigint, pg_catalog.count(*), coalesce(pg_catalog.json_agg(_pgrst_rows), '[]')::text FROM (SELECT t0.\"id\", t0.\"name\", t0.\"phone\" FROM \"public\".\"bench_patients\" AS t0 WHERE t0.\"clinic_id\" = :clinic AND t0.\"name\" ILIKE :pattern LIMIT :lim) AS _pgrst_rows|ro"
-"day_with_patients|GET|bench_appointments?select=id,date,status,bench_patients(name,phone)&clinic_id=eq.$clinic&date=eq.2024-03-15|||SELECT NULL::bigint, pg_catalog.count(*), coalesce(pg_catalog.json_agg(_pgrst_rows), '[]')::text FROM (SELECT t0.\"id\", t0.\"date\", t0.\"status\", (SELECT pg_catalog.row_to_json(_t1) FROM (SELECT t1.\"name\", t1.\"phone\" FROM \"public\".\"bench_patients\" AS t1 WHERE t1.\"id\" = t0.\"patient_id\") AS _t1) AS \"bench_patients\" FROM \"public\".\"bench_appointments\" AS t0 WHERE t0.\"clinic_id\" = :clinic AND t0.\"date\" = :day) AS _pgrst_rows|ro"
-"row_by_id|GET|bench_patients?select=*&id=eq.$patient|accept: application/vnd.pgrst.object+json||SELECT NULL::bigint, pg_catalog.count(*), CASE WHEN pg_catalog.count(*) = 1 THEN (pg_catalog.json_agg(_pgrst_rows) -> 0)::text ELSE ('pgrst_single_object:' || pg_catalog.count(*))::integer::text END FROM (SELECT t0.* FROM \"public\".\"bench_patients\" AS t0 WHERE t0.\"id\" = :patient) AS _pgrst_rows|ro"
-"exact_count|HEAD|bench_appointments?select=*&clinic_id=eq.$clinic|prefer: count=exact||SELECT (SELECT pg_catalog.count(*) FROM \"public\".\"bench_appointments\" AS t0 WHERE t0.\"clinic_id\" = :clinic), pg_catalog.count(*), NULL::text FROM (SELECT t0.* FROM \"public\".\"bench_appointments\" AS t0 WHERE t0.\"clinic_id\" = :clinic) AS _pgrst_rows|ro"
-"insert|POST|bench_events|prefer: return=minimal|{\"clinic_id\":\"$clinic\",\"kind\":\"visit\"}|INSERT INTO \"public\".\"bench_events\" AS t0 (\"clinic_id\", \"kind\") SELECT _pgrst_r.\"clinic_id\", _pgrst_r.\"kind\" FROM pg_catalog.jsonb_populate_record(NULL::\"public\".\"bench_events\", (:body)::jsonb) AS _pgrst_r|rw"
+"search^GET^bench_patients?select=id,name,phone&clinic_id=eq.$clinic&name=ilike.*ravi*&limit=20^^^SELECT NULL::bigint, pg_catalog.count(*), coalesce(pg_catalog.json_agg(_pgrst_rows), '[]')::text FROM (SELECT t0.\"id\", t0.\"name\", t0.\"phone\" FROM \"public\".\"bench_patients\" AS t0 WHERE t0.\"clinic_id\" = :clinic AND t0.\"name\" ILIKE :pattern LIMIT :lim) AS _pgrst_rows^ro"
+"day_with_patients^GET^bench_appointments?select=id,date,status,bench_patients(name,phone)&clinic_id=eq.$clinic&date=eq.2024-03-15^^^SELECT NULL::bigint, pg_catalog.count(*), coalesce(pg_catalog.json_agg(_pgrst_rows), '[]')::text FROM (SELECT t0.\"id\", t0.\"date\", t0.\"status\", (SELECT pg_catalog.row_to_json(_t1) FROM (SELECT t1.\"name\", t1.\"phone\" FROM \"public\".\"bench_patients\" AS t1 WHERE t1.\"id\" = t0.\"patient_id\") AS _t1) AS \"bench_patients\" FROM \"public\".\"bench_appointments\" AS t0 WHERE t0.\"clinic_id\" = :clinic AND t0.\"date\" = :day) AS _pgrst_rows^ro"
+"row_by_id^GET^bench_patients?select=*&id=eq.$patient^accept: application/vnd.pgrst.object+json^^SELECT NULL::bigint, pg_catalog.count(*), CASE WHEN pg_catalog.count(*) = 1 THEN (pg_catalog.json_agg(_pgrst_rows) -> 0)::text ELSE ('pgrst_single_object:' || pg_catalog.count(*))::integer::text END FROM (SELECT t0.* FROM \"public\".\"bench_patients\" AS t0 WHERE t0.\"id\" = :patient) AS _pgrst_rows^ro"
+"exact_count^HEAD^bench_appointments?select=*&clinic_id=eq.$clinic^prefer: count=exact^^SELECT _pgrst_count.n, _pgrst_count.n, NULL::text FROM (SELECT pg_catalog.count(*) AS n FROM \"public\".\"bench_appointments\" AS t0 WHERE t0.\"clinic_id\" = :clinic) AS _pgrst_count^ro"
+"insert^POST^bench_events^prefer: return=minimal^{\"clinic_id\":\"$clinic\",\"kind\":\"visit\"}^INSERT INTO \"public\".\"bench_events\" AS t0 (\"clinic_id\", \"kind\") SELECT _pgrst_r.\"clinic_id\", _pgrst_r.\"kind\" FROM pg_catalog.jsonb_populate_record(NULL::\"public\".\"bench_events\", (:body)::jsonb) AS _pgrst_r^rw"
 )
 
 lua_escape() { printf '%s' "$1" | sed 's/\\/\\\\/g; s/"/\\"/g'; }
 
 printf '\n%-18s %12s %9s %9s %12s %7s\n' query "server rps" "p50" "p99" "pgbench tps" ratio
 for q in "${queries[@]}"; do
-    IFS='|' read -r name method path header body sql mode <<<"$q"
+    IFS='^' read -r name method path header body sql mode <<<"$q"
     {
         echo "wrk.method = \"$method\""
         echo "wrk.headers[\"apikey\"] = \"$key\""

@@ -77,6 +77,12 @@ select json_build_object(
 )::text
 )SQL";
 
+// The string at `key`, or "" when it is absent or not a string (SQL NULL comes as null).
+std::string text_or_empty(const nlohmann::json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 std::vector<Column> read_columns(const nlohmann::json& list) {
     std::vector<Column> columns;
     if (!list.is_array()) {
@@ -84,7 +90,7 @@ std::vector<Column> read_columns(const nlohmann::json& list) {
     }
     for (const auto& c : list) {
         columns.push_back(Column{c.at("name"), c.at("type"), c.value("nullable", true),
-                                 c["default"].is_string() ? c["default"].get<std::string>() : "",
+                                 text_or_empty(c, "default"),
                                  c.value("generated", false)});
     }
     return columns;
@@ -114,7 +120,7 @@ Function read_function(const nlohmann::json& j) {
     }
     const bool set = j.value("returns_set", false);
     const std::string kind = j.value("return_kind", "b");
-    f.result_columns = kind == "c" ? read_columns(j["return_columns"]) : out_columns;
+    f.result_columns = kind == "c" ? read_columns(j.value("return_columns", nlohmann::json())) : out_columns;
     if (f.return_type == "void") {
         f.shape = ReturnShape::none;
     } else if (!f.result_columns.empty()) {
@@ -139,7 +145,7 @@ core::Result<Schema> schema_from_catalog(std::string_view text) {
     try {
         std::vector<Table> tables;
         for (const auto& t : json.at("tables")) {
-            tables.push_back(Table{t.at("name"), t.value("view", false), read_columns(t["columns"]),
+            tables.push_back(Table{t.at("name"), t.value("view", false), read_columns(t.value("columns", nlohmann::json())),
                                    t.at("primary_key").get<std::vector<std::string>>()});
         }
         std::vector<ForeignKey> keys;

@@ -78,10 +78,31 @@ std::string body_sql(const bind::Plan& plan, const std::string& rows) {
            std::string(single_object_marker) + "' || pg_catalog.count(*))::integer::text END";
 }
 
+namespace {
+
+// A counted HEAD needs no rows: the page size follows from the total, offset and limit.
+std::string head_count(Sql& sql, const bind::Node& node, const std::string& from,
+                       const std::string& alias, const std::string& where) {
+    std::string page = "_pgrst_count.n";
+    if (node.offset > 0) {
+        page = "GREATEST(" + page + " - " + sql.param(std::to_string(node.offset)) + ", 0)";
+    }
+    if (node.limit) {
+        page = "LEAST(" + page + ", " + sql.param(std::to_string(*node.limit)) + ")";
+    }
+    return "SELECT _pgrst_count.n, " + page + ", NULL::text FROM (SELECT pg_catalog.count(*) AS n FROM " +
+           from + " AS " + alias + (where.empty() ? "" : " WHERE " + where) + ") AS _pgrst_count";
+}
+
+}  // namespace
+
 std::string envelope(Sql& sql, const bind::Plan& plan, const bind::Node& node,
                      const std::string& from) {
     const std::string alias = sql.alias();
     const std::string where = and_all(node_conditions(sql, node, alias, {}));
+    if (plan.head && plan.count && plan.kind == bind::Kind::read) {
+        return head_count(sql, node, from, alias, where);
+    }
     const std::string rows = rows_sql(sql, node, from, alias, where, true);
     std::string total = "NULL::bigint";
     if (plan.count && plan.kind != bind::Kind::read && plan.kind != bind::Kind::call) {
