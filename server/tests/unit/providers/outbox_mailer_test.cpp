@@ -2,16 +2,17 @@
 #include "providers/outbox_mailer.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace {
 
 TEST(OutboxMailer, WritesEachMessageAsOneJsonFile) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("outbox-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + std::to_string(reinterpret_cast<std::uintptr_t>(&dir)));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("outbox-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     providers::OutboxMailer mailer(dir);
     ASSERT_TRUE(mailer.send({"asha@example.com", "Reset your password", "line 1\nline \"2\""}));
