@@ -11,6 +11,8 @@ after(async () => {
     await browser?.close();
 });
 
+const primaryShade = (page) =>
+    page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--color-primary-900').trim());
 const signInHeading = (page) => page.getByRole('heading', { name: 'Welcome to Kavinora' });
 
 describe('sign-in', () => {
@@ -20,8 +22,7 @@ describe('sign-in', () => {
         await page.goto('/home');
         await signInHeading(page).waitFor();
         assert.equal(new URL(page.url()).pathname, '/home');
-        const primary = await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--color-primary-900').trim());
-        assert.equal(primary, '#1c284a');
+        assert.equal(await primaryShade(page), '#1c284a');
         await page.screenshot({ path: `${shotsDir}/sign-in.png` });
         await context.close();
     });
@@ -62,7 +63,7 @@ describe('sign-in', () => {
         await context.close();
     });
 
-    test('with "Remember me" another tab of the browser is signed in too', async () => {
+    test('with "Remember me" another tab is signed in with the clinic colours, and /login still shows the defaults', async () => {
         const { admin } = await newClinic();
         const context = await newContext(browser);
         const page = await context.newPage();
@@ -71,6 +72,11 @@ describe('sign-in', () => {
         await otherTab.goto('/finance');
         await otherTab.getByRole('navigation', { name: 'Pages' }).waitFor();
         assert.equal(new URL(otherTab.url()).pathname, '/finance');
+        assert.equal(await primaryShade(otherTab), '#0f766e');
+
+        await otherTab.goto('/login');
+        await signInHeading(otherTab).waitFor();
+        assert.equal(await primaryShade(otherTab), '#1c284a');
         await context.close();
     });
 
