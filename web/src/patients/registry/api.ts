@@ -14,11 +14,14 @@ export async function loadPatients(rootClinicId: string): Promise<Result<Patient
     return fromResponse(response) as Result<Patient[]>;
 }
 
-/** Appointments of the current branch with their patient and doctor names. */
+/**
+ * Appointments of the current branch, only the fields the list uses: a busy clinic has a hundred
+ * thousand of them, and embedding each one's patient and doctor made the page take seconds.
+ */
 export async function loadVisits(clinicId: string): Promise<Result<VisitRow[]>> {
     const response = await backend()
         .from('appointments')
-        .select('*, patients(name, phone), doctors(name)')
+        .select('patient_id, date, time')
         .eq('clinic_id', clinicId);
     return fromResponse(response) as Result<VisitRow[]>;
 }
