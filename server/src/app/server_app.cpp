@@ -17,6 +17,7 @@
 #include "http/error_response.hpp"
 #include "providers/outbox_mailer.hpp"
 #include "rest/api.hpp"
+#include "storage/api.hpp"
 
 namespace app {
 namespace asio = boost::asio;
@@ -49,7 +50,8 @@ struct ServerApp::Modules {
           static_files(settings.web_dist),
           mailer(settings.data_dir),
           auth(pool, keys, settings, mailer),
-          rest(pool, keys) {}
+          rest(pool, keys),
+          storage(pool, keys, settings) {}
 
     asio::io_context& io;
     Settings settings;
@@ -61,6 +63,7 @@ struct ServerApp::Modules {
     providers::OutboxMailer mailer;
     auth::Api auth;
     rest::Api rest;
+    storage::Api storage;
 
     asio::awaitable<http::Response> health(const http::Request&) {
         static const db::Statement ping{"select 1", {}};
@@ -97,6 +100,7 @@ constexpr std::array routes{
     RouteEntry{"/config.json", false, [](auto& m, const auto& r) { return m.config(r); }},
     RouteEntry{"/auth/v1/", true, [](auto& m, const auto& r) { return m.auth.handle(r); }},
     RouteEntry{"/rest/v1/", true, [](auto& m, const auto& r) { return m.rest.handle(r); }},
+    RouteEntry{"/storage/v1/", true, [](auto& m, const auto& r) { return m.storage.handle(r); }},
 };
 
 }  // namespace

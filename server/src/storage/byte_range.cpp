@@ -49,11 +49,14 @@ core::Result<std::optional<ByteRange>> parse_byte_range(std::optional<std::strin
     }
     auto first = number(left);
     auto last = right.empty() ? std::optional<std::uint64_t>{size - 1} : number(right);
-    if (!first || !last || *last < *first) {
+    if (!first || !last) {
         return std::optional<ByteRange>{};
     }
     if (*first >= size) {
         return unsatisfiable();
+    }
+    if (*last < *first) {
+        return std::optional<ByteRange>{};
     }
     return std::optional<ByteRange>{ByteRange{*first, std::min(*last, size - 1)}};
 }
