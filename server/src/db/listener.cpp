@@ -23,7 +23,9 @@ asio::awaitable<void> listen(asio::any_io_executor executor, std::string conninf
                 break;
             }
             // Channel names are fixed by the server's code, never taken from a request.
-            auto r = co_await (*conn)->query(Statement{"LISTEN \"" + channel + "\"", {}});
+            // Named, not a temporary inside co_await: GCC 12 destroys such temporaries twice.
+            Statement listen_statement{"LISTEN \"" + channel + "\"", {}};
+            auto r = co_await (*conn)->query(std::move(listen_statement));
             listening = static_cast<bool>(r);
         }
         if (listening) {
