@@ -92,6 +92,8 @@ asio::awaitable<void> drain(beast::tcp_stream& stream, std::uint64_t expected) {
         }
         total += n;
     }
+    // A timeout closes the stream, so the answer would never go out.
+    stream.expires_after(std::chrono::seconds(10));
 }
 
 asio::awaitable<void> session(tcp::socket socket, const ServerOptions& options,
@@ -101,6 +103,8 @@ asio::awaitable<void> session(tcp::socket socket, const ServerOptions& options,
     for (;;) {
         bhttp::request_parser<bhttp::string_body> parser;
         parser.header_limit(64 * 1024);
+        // The real limit depends on the path, known only after the header.
+        parser.body_limit(boost::none);
         stream.expires_after(idle_timeout);
         auto [ec, n] = co_await bhttp::async_read_header(stream, buffer, parser, awaitable_tuple);
         if (ec) {
@@ -108,14 +112,23 @@ asio::awaitable<void> session(tcp::socket socket, const ServerOptions& options,
         }
         const auto t0 = std::chrono::steady_clock::now();
         const bool upload = parser.get().target().starts_with(options.upload_prefix);
-        parser.body_limit(upload ? options.max_upload_bytes : options.max_body_bytes);
-        std::tie(ec, n) = co_await bhttp::async_read(stream, buffer, parser, awaitable_tuple);
-        if (ec == bhttp::error::body_limit) {
+        const std::size_t limit = upload ? options.max_upload_bytes : options.max_body_bytes;
+        parser.body_limit(limit);
+        const bool declared_too_large = parser.content_length().value_or(0) > limit;
+        if (!declared_too_large) {
+            std::tie(ec, n) = co_await bhttp::async_read(stream, buffer, parser, awaitable_tuple);
+        }
+        if (declared_too_large || ec == bhttp::error::body_limit) {
             // Take in what the client is still sending first: most clients only read the
             // answer once their upload is done, and would see a reset connection otherwise.
-            co_await drain(stream, parser.content_length().value_or(0));
+            const std::uint64_t declared = parser.content_length().value_or(0);
+            co_await drain(stream, declared > buffer.size() ? declared - buffer.size() : 0);
             auto res = to_beast(too_large(), parser.get().version(), false, false);
             co_await bhttp::async_write(stream, res, awaitable_tuple);
+            http::Request logged;
+            logged.method = std::string(parser.get().method_string());
+            logged.path = std::string(parser.get().target().substr(0, parser.get().target().find('?')));
+            log_access(logged, 413, t0);
             co_return;
         }
         if (ec) {
