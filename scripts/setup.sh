@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
     build-essential clang cmake pkg-config git curl
-    postgresql-15 postgresql-contrib-15 libpq-dev
+    postgresql-15 postgresql-contrib libpq-dev
     libboost1.81-dev libsodium-dev nlohmann-json3-dev libfmt-dev libssl-dev libbrotli-dev
     libgtest-dev googletest
     libgtk-4-dev libwebkitgtk-6.0-dev libgl1-mesa-dri bubblewrap
