@@ -14,6 +14,7 @@
 #include "db/migrations.hpp"
 #include "db/pool.hpp"
 #include "http/cors.hpp"
+#include "functions/api.hpp"
 #include "http/error_response.hpp"
 #include "providers/outbox_mailer.hpp"
 #include "rest/api.hpp"
@@ -51,7 +52,8 @@ struct ServerApp::Modules {
           mailer(settings.data_dir),
           auth(pool, keys, settings, mailer),
           rest(pool, keys),
-          storage(pool, keys, settings) {}
+          storage(pool, keys, settings),
+          functions(pool, keys, settings, mailer) {}
 
     asio::io_context& io;
     Settings settings;
@@ -64,6 +66,7 @@ struct ServerApp::Modules {
     auth::Api auth;
     rest::Api rest;
     storage::Api storage;
+    functions::Api functions;
 
     asio::awaitable<http::Response> health(const http::Request&) {
         static const db::Statement ping{"select 1", {}};
@@ -101,6 +104,8 @@ constexpr std::array routes{
     RouteEntry{"/auth/v1/", true, [](auto& m, const auto& r) { return m.auth.handle(r); }},
     RouteEntry{"/rest/v1/", true, [](auto& m, const auto& r) { return m.rest.handle(r); }},
     RouteEntry{"/storage/v1/", true, [](auto& m, const auto& r) { return m.storage.handle(r); }},
+    RouteEntry{"/functions/v1/", true,
+               [](auto& m, const auto& r) { return m.functions.handle(r); }},
 };
 
 }  // namespace
