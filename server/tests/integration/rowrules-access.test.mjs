@@ -254,3 +254,19 @@ test('a recovery e-mail is verified by the server once, with its outcomes', asyn
     const { error } = await as('receptionist').rpc('verify_recovery_email', { p_email: 'x@y.z', p_code: '1' });
     assert.notEqual(error, null, 'only those who manage verification may');
 });
+
+test('a recovery phone is verified only with a fresh token for that phone, and editing it resets the mark', async () => {
+    const admin = as('admin');
+    const token = randomUUID();
+    sql(`insert into private.otp_verifications (token_hash, user_id, phone, purpose, expires_at)
+         values ('${createHash('sha256').update(token).digest('hex')}', '${g.user_admin}', '919876500000',
+                 'recovery_phone', now() + interval '5 minutes')`);
+    const verify = (phone) => admin.rpc('verify_recovery_phone', { p_phone: phone, p_verification_token: token });
+    assert.notEqual((await verify('9876500001')).error, null, 'another number');
+    assert.equal((await verify('9876500000')).data, true);
+    assert.notEqual((await verify('9876500000')).error, null, 'the token is spent');
+    const read = async () => (await admin.from('clinic_settings').select('recovery_phone, recovery_phone_verified').single()).data;
+    assert.deepEqual(await read(), { recovery_phone: '9876500000', recovery_phone_verified: true });
+    await admin.from('clinic_settings').update({ recovery_phone: '9876511111' }).eq('clinic_id', g.root);
+    assert.deepEqual(await read(), { recovery_phone: '9876511111', recovery_phone_verified: false });
+});
