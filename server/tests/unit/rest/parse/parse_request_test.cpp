@@ -1,7 +1,7 @@
 // URL and headers to ApiRequest: the parts of the grammar the golden cases cannot show.
 #include <gtest/gtest.h>
 
-#include "fixture_schema.hpp"
+#include "../fixture_schema.hpp"
 #include "rest/parse/parse.hpp"
 
 namespace {
