@@ -101,6 +101,25 @@ describe('look', () => {
         await page.setViewportSize({ width: 1280, height: 800 });
     });
 
+    test('small screens get the bottom bar and the "More" sheet instead of the sidebar', async () => {
+        await page.setViewportSize({ width: 390, height: 844 });
+        try {
+            await page.goto('/home');
+            const bar = page.getByRole('navigation', { name: 'Bottom bar' });
+            await bar.getByRole('button', { name: 'Invoices' }).click();
+            assert.equal(path(), '/finance');
+            await bar.getByRole('button', { name: 'Profile' }).click();
+            const sheet = page.getByRole('dialog', { name: 'More' });
+            await sheet.getByRole('button', { name: 'Switch to dark theme' }).waitFor();
+            await page.screenshot({ path: `${shotsDir}/workspace-small.png` });
+            await sheet.getByRole('button', { name: 'Close' }).click();
+            await sheet.waitFor({ state: 'detached' });
+            assert.equal(await nav().isVisible(), false);
+        } finally {
+            await page.setViewportSize({ width: 1280, height: 800 });
+        }
+    });
+
     test('the splash plays once per tab session: not on reload, again in a new tab', async () => {
         const own = await newContext(browser, { splash: true });
         await own.addInitScript(() => {
