@@ -17,6 +17,7 @@
 #include "functions/api.hpp"
 #include "http/error_response.hpp"
 #include "providers/outbox_mailer.hpp"
+#include "realtime/hub.hpp"
 #include "rest/api.hpp"
 #include "storage/api.hpp"
 
@@ -53,7 +54,8 @@ struct ServerApp::Modules {
           auth(pool, keys, settings, mailer),
           rest(pool, keys),
           storage(pool, keys, settings),
-          functions(pool, keys, settings, mailer) {}
+          functions(pool, keys, settings, mailer),
+          realtime(io.get_executor(), pool, keys, conninfo) {}
 
     asio::io_context& io;
     Settings settings;
@@ -67,6 +69,7 @@ struct ServerApp::Modules {
     rest::Api rest;
     storage::Api storage;
     functions::Api functions;
+    realtime::Hub realtime;
 
     asio::awaitable<http::Response> health(const http::Request&) {
         static const db::Statement ping{"select 1", {}};
@@ -76,8 +79,13 @@ struct ServerApp::Modules {
     }
 
     asio::awaitable<http::Response> config(const http::Request&) {
-        auto response = json_response(200, {{"supabaseUrl", settings.site_url},
-                                            {"supabaseAnonKey", keys.anon_key}});
+        nlohmann::json body{{"supabaseUrl", settings.site_url},
+                            {"supabaseAnonKey", keys.anon_key},
+                            {"defaultMasterPassword", settings.default_master_password}};
+        for (const auto& [key, value] : settings.public_config) {
+            body[key] = value;
+        }
+        auto response = json_response(200, body);
         response.headers.emplace_back("Cache-Control", "no-cache");
         co_return response;
     }
@@ -123,10 +131,21 @@ asio::awaitable<core::Result<void>> ServerApp::prepare() {
     for (const auto& name : *applied) {
         core::log::info("applied migration " + name);
     }
+    // The procedures that check master passwords read the deployment's default from here.
+    const db::Statement store_default{
+        "insert into private.deployment_settings(name, value) "
+        "values ('default_master_password', $1) "
+        "on conflict (name) do update set value = excluded.value",
+        {m_->settings.default_master_password}};
+    auto stored = co_await m_->pool.query(store_default);
+    if (!stored) {
+        co_return stored.error();
+    }
     co_return co_await m_->rest.load_schema();
 }
 
 void ServerApp::start_background() {
+    m_->realtime.start();
     asio::co_spawn(
         m_->io,
         db::listen(
@@ -169,7 +188,7 @@ asio::awaitable<http::Response> ServerApp::handle(const http::Request& request) 
 }
 
 asio::awaitable<void> ServerApp::handle_websocket(net::WebSocket socket, http::Request request) {
-    co_return;
+    co_await m_->realtime.serve(std::move(socket), std::move(request));
 }
 
 }  // namespace app

@@ -1,0 +1,41 @@
+// Phoenix channel frames in both serialisations the client speaks (vsn 1.0.0 and 2.0.0).
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace realtime {
+
+/// Which serialisation a socket uses.
+enum class Vsn {
+    v1,  // JSON objects {topic, event, payload, ref, join_ref}
+    v2,  // JSON arrays [join_ref, ref, topic, event, payload]
+};
+
+/// One channel message; `join_ref` and `ref` are null for server pushes.
+struct Frame {
+    nlohmann::json join_ref;
+    nlohmann::json ref;
+    std::string topic;
+    std::string event;
+    nlohmann::json payload = nlohmann::json::object();
+};
+
+/// The serialisation named by the `vsn` query parameter; nullopt for an unknown version.
+std::optional<Vsn> vsn_from_query(std::string_view query);
+
+/// Parses a text frame; nullopt when it is not a well-formed message.
+std::optional<Frame> decode_frame(std::string_view text, Vsn vsn);
+
+/// Serialises a message.
+std::string encode_frame(const Frame& frame, Vsn vsn);
+
+/// The phx_reply answering `request` with `status` ("ok" or "error") and `response`.
+Frame reply_to(const Frame& request, std::string_view status, nlohmann::json response);
+
+/// The value of query parameter `name` (percent-decoded), or empty.
+std::string query_param(std::string_view query, std::string_view name);
+
+}  // namespace realtime
