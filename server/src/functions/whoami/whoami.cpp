@@ -5,7 +5,8 @@ namespace functions::whoami {
 
 boost::asio::awaitable<Reply> run(Context& context, const nlohmann::json&) {
     db::Statement identity{"select current_user::text, coalesce(auth.uid()::text, '')", {}};
-    auto rows = co_await context.pool.run(context.as_caller({identity}));
+    auto transaction = context.as_caller({identity});  // named: GCC 12 rejects it inside co_await
+    auto rows = co_await context.pool.run(std::move(transaction));
     if (!rows) {
         co_return failure(503, "The database is unavailable", rows.error().message);
     }
