@@ -27,6 +27,10 @@ int main() {
         if (settings.jwt_secret.empty()) {
             settings.jwt_secret = app::load_or_create_secret(settings.data_dir, "jwt_secret", 32);
         }
+        if (settings.default_master_password.empty()) {
+            settings.default_master_password =
+                app::load_or_create_digits(settings.data_dir, "default_master_password", 6);
+        }
         auto keys = auth::make_keys(settings.jwt_secret);
 
         std::optional<local_db::Cluster> cluster;

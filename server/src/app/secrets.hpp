@@ -10,4 +10,8 @@ namespace app {
 std::string load_or_create_secret(const std::filesystem::path& data_dir, const std::string& name,
                                   std::size_t bytes);
 
+/// Reads `<data_dir>/<name>`, or writes a new random string of `length` decimal digits there.
+std::string load_or_create_digits(const std::filesystem::path& data_dir, const std::string& name,
+                                  std::size_t length);
+
 }  // namespace app

@@ -81,6 +81,29 @@ Settings load_settings_from_environment() {
     s.max_upload_bytes = number<std::size_t>("KAVINORA_MAX_UPLOAD_BYTES", s.max_upload_bytes);
     s.pool_size = number<std::size_t>("KAVINORA_POOL_SIZE", s.pool_size);
     s.jwt_expiry_seconds = number<int>("KAVINORA_JWT_EXPIRY", s.jwt_expiry_seconds);
+    s.default_master_password = env("KAVINORA_DEFAULT_MASTER_PASSWORD");
+    if (!s.default_master_password.empty() &&
+        (s.default_master_password.size() != 6 ||
+         s.default_master_password.find_first_not_of("0123456789") != std::string::npos)) {
+        throw std::runtime_error("KAVINORA_DEFAULT_MASTER_PASSWORD must be six digits");
+    }
+    // Frontend deployment settings: the environment variable and the key it gets in /config.json.
+    static constexpr std::pair<const char*, const char*> frontend_settings[] = {
+        {"KAVINORA_APP_URL", "appUrl"},
+        {"KAVINORA_OTP_WIDGET_ID", "otpWidgetId"},
+        {"KAVINORA_OTP_TOKEN_AUTH", "otpTokenAuth"},
+        {"KAVINORA_OTP_SCRIPT_URL", "otpScriptUrl"},
+        {"KAVINORA_OTP_SCRIPT_FALLBACK_URL", "otpScriptFallbackUrl"},
+        {"KAVINORA_SUPPORT_WHATSAPP", "supportWhatsapp"},
+        {"KAVINORA_SUPPORT_PHONE", "supportPhone"},
+        {"KAVINORA_SUPPORT_EMAIL", "supportEmail"},
+        {"KAVINORA_WEBSITE_URL", "websiteUrl"},
+    };
+    for (const auto& [name, key] : frontend_settings) {
+        if (std::string value = env(name); !value.empty()) {
+            s.public_config.emplace_back(key, std::move(value));
+        }
+    }
     return s;
 }
 

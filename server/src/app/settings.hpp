@@ -22,6 +22,9 @@ struct Settings {
     std::size_t max_upload_bytes = 50 * 1024 * 1024;
     std::size_t pool_size = 8;
     int jwt_expiry_seconds = 3600;
+    std::string default_master_password;  // six digits; empty: read or generate in data_dir
+    /// Deployment settings handed to the frontend in /config.json (key, value).
+    std::vector<std::pair<std::string, std::string>> public_config;
 };
 
 /// Reads KAVINORA_* and DATABASE_URL; throws std::runtime_error on a malformed value.
