@@ -86,6 +86,18 @@ core::Result<Part> read_part(std::string_view raw) {
     return part;
 }
 
+/// The next delimiter line: the boundary followed by CRLF or by the closing "--".
+std::size_t next_delimiter(std::string_view body, const std::string& delimiter, std::size_t from) {
+    for (std::size_t at = body.find(delimiter, from); at != std::string_view::npos;
+         at = body.find(delimiter, at + 1)) {
+        std::string_view after = body.substr(at + delimiter.size(), 2);
+        if (after == "\r\n" || after == "--") {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
 core::Result<UploadBody> read_multipart(std::string_view body, const std::string& boundary) {
     const std::string delimiter = "--" + boundary;
     std::size_t at = body.find(delimiter);
@@ -96,7 +108,7 @@ core::Result<UploadBody> read_multipart(std::string_view body, const std::string
     bool have_file = false;
     at += delimiter.size();
     while (body.substr(at, 2) == "\r\n") {
-        std::size_t next = body.find("\r\n" + delimiter, at + 2);
+        std::size_t next = next_delimiter(body, "\r\n" + delimiter, at + 2);
         if (next == std::string_view::npos) {
             return malformed();
         }
