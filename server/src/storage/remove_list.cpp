@@ -35,7 +35,7 @@ core::Result<nlohmann::json> json_body(const http::Request& request) {
         return core::make_error(core::Errc::bad_request, "InvalidRequest",
                                 "The body must be a JSON object");
     }
-    return body;
+    return core::Result<nlohmann::json>(boost::system::in_place_value, std::move(body));
 }
 
 std::string text_field(const nlohmann::json& body, const char* key) {
