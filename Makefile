@@ -12,7 +12,7 @@ web: setup
 
 # The desktop shell embeds web/dist, so the frontend is built first.
 build: web
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
