@@ -27,8 +27,13 @@ namespace {
 constexpr auto awaitable_tuple = asio::as_tuple(asio::use_awaitable);
 constexpr auto idle_timeout = std::chrono::seconds(60);
 
-http::Request to_request(bhttp::request<bhttp::string_body>&& req) {
+http::Request to_request(bhttp::request<bhttp::string_body>&& req, const tcp::socket& socket) {
     http::Request out;
+    beast::error_code ec;
+    const auto peer = socket.remote_endpoint(ec);
+    if (!ec) {
+        out.remote_address = peer.address().to_string();
+    }
     out.method = std::string(req.method_string());
     std::string_view target = req.target();
     auto q = target.find('?');
@@ -142,14 +147,14 @@ asio::awaitable<void> session(tcp::socket socket, const ServerOptions& options,
         if (is_websocket && on_websocket) {
             WebSocket ws(std::move(stream));
             auto [aec] = co_await ws.async_accept(beast_req, awaitable_tuple);
-            auto req = to_request(std::move(beast_req));
+            auto req = to_request(std::move(beast_req), beast::get_lowest_layer(ws).socket());
             log_access(req, aec ? 400 : 101, t0);
             if (!aec) {
                 co_await on_websocket(std::move(ws), std::move(req));
             }
             co_return;
         }
-        auto req = to_request(std::move(beast_req));
+        auto req = to_request(std::move(beast_req), stream.socket());
         http::Response response;
         try {
             response = co_await on_request(req);
