@@ -1,47 +1,34 @@
 // Shared set-up for the row-rule and procedure suites: the two-group fixture, per-user clients
 // with minted access tokens, and superuser reads that bypass the row rules.
-import { createHmac } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { createClient } from '@supabase/supabase-js';
+import { anonKey, psql, signJwt, url } from './support.mjs';
 
-const serviceUrl = process.env.KAVINORA_URL;
-const jwtSecret = process.env.KAVINORA_JWT_SECRET;
 const conninfo = process.env.KAVINORA_DB_CONNINFO;
 
 /// The roles the fixture gives every clinic group.
 export const roles = ['admin', 'doctor', 'receptionist', 'assistant', 'suspended', 'branch_receptionist'];
 
-const base64url = (value) => Buffer.from(JSON.stringify(value)).toString('base64url');
-
-/// An HS256 token signed with the server's secret, like the ones its auth endpoints issue.
-export function mintToken(claims) {
-    const body = `${base64url({ alg: 'HS256', typ: 'JWT' })}.${base64url({
-        exp: Math.floor(Date.now() / 1000) + 3600,
-        ...claims,
-    })}`;
-    return `${body}.${createHmac('sha256', jwtSecret).update(body).digest('base64url')}`;
-}
-
-export const anonKey = () => mintToken({ role: 'anon' });
-
 const clientOptions = { auth: { persistSession: false, autoRefreshToken: false } };
 
 /// A client with no session: the public key only.
-export const anonClient = () => createClient(serviceUrl, anonKey(), clientOptions);
+export const anonClient = () => createClient(url, anonKey, clientOptions);
 
-/// A client signed in as the given user id.
+/// A client signed in as the given user id, with a token like the ones the auth endpoints issue.
 export function userClient(userId) {
-    const token = mintToken({ sub: userId, role: 'authenticated', aud: 'authenticated' });
-    return createClient(serviceUrl, anonKey(), { ...clientOptions, accessToken: async () => token });
+    const token = signJwt({
+        sub: userId,
+        role: 'authenticated',
+        aud: 'authenticated',
+        exp: Math.floor(Date.now() / 1000) + 3600,
+    });
+    return createClient(url, anonKey, { ...clientOptions, accessToken: async () => token });
 }
 
 /// Runs SQL as the database owner and returns the unaligned output rows (fields split on |).
 export function sql(text) {
-    const out = execFileSync('psql', [conninfo, '-X', '-At', '-v', 'ON_ERROR_STOP=1', '-c', text], {
-        encoding: 'utf8',
-    });
-    return out.split('\n').filter((line) => line !== '').map((line) => line.split('|'));
+    return psql(text).split('\n').filter((line) => line !== '').map((line) => line.split('|'));
 }
 
 /// Asks the server to re-read the schema after DDL and waits for it.
