@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs a command against a fresh kavinora-server over its own private PostgreSQL, then stops it.
 # Usage: scripts/test-env.sh <command> [args...]
+# KAVINORA_TEST_PORT and KAVINORA_TEST_DATA_DIR let several runs share the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 BUILD=${BUILD:-build}
 
 export KAVINORA_PORT=${KAVINORA_TEST_PORT:-54329}
-export KAVINORA_DATA_DIR="$root/$BUILD/test-data"
+export KAVINORA_DATA_DIR="${KAVINORA_TEST_DATA_DIR:-$root/$BUILD/test-data}"
 export KAVINORA_JWT_SECRET=$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n')
 export KAVINORA_URL="http://127.0.0.1:$KAVINORA_PORT"
 export KAVINORA_SITE_URL="$KAVINORA_URL"
@@ -25,7 +26,7 @@ fi
 rm -rf "$KAVINORA_DATA_DIR"
 mkdir -p "$KAVINORA_DATA_DIR"
 
-log="$root/$BUILD/test-server.log"
+log="$KAVINORA_DATA_DIR.log"
 "$root/$BUILD/server/kavinora-server" >"$log" 2>&1 &
 server_pid=$!
 stop_server() {
