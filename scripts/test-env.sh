@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 BUILD=${BUILD:-build}
 
+export KAVINORA_SERVER_BIN="$root/$BUILD/server/kavinora-server"
 export KAVINORA_PORT=${KAVINORA_TEST_PORT:-54329}
 export KAVINORA_DATA_DIR="${KAVINORA_TEST_DATA_DIR:-$root/$BUILD/test-data}"
 export KAVINORA_JWT_SECRET=$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n')
