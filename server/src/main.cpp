@@ -6,10 +6,14 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <optional>
+#include <string_view>
 
+#include "app/outbox_command.hpp"
 #include "app/secrets.hpp"
 #include "app/server_app.hpp"
 #include "app/settings.hpp"
@@ -19,10 +23,25 @@
 
 namespace asio = boost::asio;
 
-int main() {
+namespace {
+
+/// `--outbox [N]` asks for the newest N outbox messages instead of serving; nullopt otherwise.
+std::optional<std::size_t> outbox_request(int argc, char** argv) {
+    if (argc < 2 || std::string_view(argv[1]) != "--outbox") {
+        return std::nullopt;
+    }
+    return argc > 2 ? static_cast<std::size_t>(std::max(1L, std::atol(argv[2]))) : 20;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     ::signal(SIGPIPE, SIG_IGN);
     try {
         auto settings = app::load_settings_from_environment();
+        if (auto limit = outbox_request(argc, argv)) {
+            return app::print_outbox(settings, *limit);
+        }
         std::filesystem::create_directories(settings.data_dir);
         if (settings.jwt_secret.empty()) {
             settings.jwt_secret = app::load_or_create_secret(settings.data_dir, "jwt_secret", 32);

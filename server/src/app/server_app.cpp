@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "app/outbox_reader.hpp"
 #include "app/static_files.hpp"
 #include "auth/api.hpp"
 #include "core/log.hpp"
@@ -16,7 +17,10 @@
 #include "http/cors.hpp"
 #include "functions/api.hpp"
 #include "http/error_response.hpp"
-#include "providers/outbox_mailer.hpp"
+#include "otp/api.hpp"
+#include "providers/local_outbox.hpp"
+#include "providers/local_phone_verifier.hpp"
+#include "providers/msg91_phone_verifier.hpp"
 #include "realtime/hub.hpp"
 #include "rest/api.hpp"
 #include "storage/api.hpp"
@@ -30,6 +34,14 @@ std::vector<std::string> cors_origins(const Settings& s) {
     auto origins = s.redirect_origins;
     origins.push_back(s.site_url);
     return origins;
+}
+
+/// The phone verifier the settings choose.
+std::unique_ptr<providers::PhoneVerifier> make_phone_verifier(const Settings& s, const auth::Keys& k) {
+    if (s.otp_provider == "msg91") {
+        return std::make_unique<providers::Msg91PhoneVerifier>(s.msg91_auth_key);
+    }
+    return std::make_unique<providers::LocalPhoneVerifier>(k.jwt_secret);
 }
 
 http::Response json_response(unsigned status, const nlohmann::json& body) {
@@ -50,11 +62,14 @@ struct ServerApp::Modules {
           pool(io.get_executor(), conninfo, settings.pool_size),
           cors(cors_origins(settings)),
           static_files(settings.web_dist),
-          mailer(settings.data_dir),
-          auth(pool, keys, settings, mailer),
+          outbox(pool),
+          phones(make_phone_verifier(settings, keys)),
+          providers{outbox, *phones},
+          auth(pool, keys, settings, outbox),
           rest(pool, keys),
           storage(pool, keys, settings),
-          functions(pool, keys, settings, mailer),
+          functions(pool, keys, settings, providers),
+          one_time_codes(pool, outbox, keys.jwt_secret),
           realtime(io.get_executor(), pool, keys, conninfo) {}
 
     asio::io_context& io;
@@ -64,11 +79,14 @@ struct ServerApp::Modules {
     db::Pool pool;
     http::Cors cors;
     StaticFiles static_files;
-    providers::OutboxMailer mailer;
+    providers::LocalOutbox outbox;
+    std::unique_ptr<providers::PhoneVerifier> phones;
+    providers::Providers providers;
     auth::Api auth;
     rest::Api rest;
     storage::Api storage;
     functions::Api functions;
+    otp::Api one_time_codes;
     realtime::Hub realtime;
 
     asio::awaitable<http::Response> health(const http::Request&) {
@@ -93,6 +111,31 @@ struct ServerApp::Modules {
     asio::awaitable<http::Response> frontend(const http::Request& request) {
         co_return static_files.serve(request);
     }
+
+    /// The local widget's endpoints exist only while the local provider is configured.
+    asio::awaitable<http::Response> codes(const http::Request& request) {
+        if (settings.otp_provider != "local") {
+            co_return json_response(404, {{"error", "Not found"}});
+        }
+        co_return co_await one_time_codes.handle(request);
+    }
+
+    /// The newest outbox messages as JSON; to anyone but this machine the path is just a page.
+    asio::awaitable<http::Response> outbox_messages(const http::Request& request) {
+        if (request.method != "GET" || !is_loopback_request(request)) {
+            co_return static_files.serve(request);
+        }
+        db::Transaction read{
+            "service_role", "", {providers::newest_outbox_messages(requested_limit(request.query))}};
+        auto rows = co_await pool.run(std::move(read));
+        if (!rows) {
+            co_return json_response(503, {{"error", rows.error().message}});
+        }
+        http::Response response;
+        response.body = rows->text(0, 0);
+        response.headers.emplace_back("Cache-Control", "no-store");
+        co_return response;
+    }
 };
 
 namespace {
@@ -109,11 +152,13 @@ struct RouteEntry {
 constexpr std::array routes{
     RouteEntry{"/health", false, [](auto& m, const auto& r) { return m.health(r); }},
     RouteEntry{"/config.json", false, [](auto& m, const auto& r) { return m.config(r); }},
+    RouteEntry{"/outbox", false, [](auto& m, const auto& r) { return m.outbox_messages(r); }},
     RouteEntry{"/auth/v1/", true, [](auto& m, const auto& r) { return m.auth.handle(r); }},
     RouteEntry{"/rest/v1/", true, [](auto& m, const auto& r) { return m.rest.handle(r); }},
     RouteEntry{"/storage/v1/", true, [](auto& m, const auto& r) { return m.storage.handle(r); }},
     RouteEntry{"/functions/v1/", true,
                [](auto& m, const auto& r) { return m.functions.handle(r); }},
+    RouteEntry{"/otp/v1/", true, [](auto& m, const auto& r) { return m.codes(r); }},
 };
 
 }  // namespace

@@ -87,6 +87,14 @@ Settings load_settings_from_environment() {
          s.default_master_password.find_first_not_of("0123456789") != std::string::npos)) {
         throw std::runtime_error("KAVINORA_DEFAULT_MASTER_PASSWORD must be six digits");
     }
+    s.otp_provider = env("KAVINORA_OTP_PROVIDER", s.otp_provider);
+    s.msg91_auth_key = env("KAVINORA_MSG91_AUTH_KEY");
+    if (s.otp_provider != "local" && s.otp_provider != "msg91") {
+        throw std::runtime_error("KAVINORA_OTP_PROVIDER must be local or msg91");
+    }
+    if (s.otp_provider == "msg91" && s.msg91_auth_key.empty()) {
+        throw std::runtime_error("KAVINORA_OTP_PROVIDER=msg91 needs KAVINORA_MSG91_AUTH_KEY");
+    }
     // Frontend deployment settings: the environment variable and the key it gets in /config.json.
     static constexpr std::pair<const char*, const char*> frontend_settings[] = {
         {"KAVINORA_APP_URL", "appUrl"},
@@ -103,6 +111,10 @@ Settings load_settings_from_environment() {
         if (std::string value = env(name); !value.empty()) {
             s.public_config.emplace_back(key, std::move(value));
         }
+    }
+    // The local widget is this server's own script unless another address is configured.
+    if (s.otp_provider == "local" && env("KAVINORA_OTP_SCRIPT_URL").empty()) {
+        s.public_config.emplace_back("otpScriptUrl", s.site_url + "/otp/v1/widget.js");
     }
     return s;
 }

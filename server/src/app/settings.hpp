@@ -23,6 +23,8 @@ struct Settings {
     std::size_t pool_size = 8;
     int jwt_expiry_seconds = 3600;
     std::string default_master_password;  // six digits; empty: read or generate in data_dir
+    std::string otp_provider = "local";   // "local" (this server's widget) or "msg91"
+    std::string msg91_auth_key;           // secret; required with the msg91 provider
     /// Deployment settings handed to the frontend in /config.json (key, value).
     std::vector<std::pair<std::string, std::string>> public_config;
 };

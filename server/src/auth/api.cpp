@@ -9,11 +9,11 @@
 
 namespace auth {
 
-Api::Api(db::Pool& pool, const Keys& keys, const app::Settings& settings, providers::Mailer& mailer)
+Api::Api(db::Pool& pool, const Keys& keys, const app::Settings& settings, providers::Messenger& messenger)
     : pool_(pool),
       keys_(keys),
       settings_(settings),
-      mailer_(mailer),
+      messenger_(messenger),
       policy_{keys.jwt_secret, settings.site_url + "/auth/v1", settings.jwt_expiry_seconds} {}
 
 boost::asio::awaitable<http::Response> Api::handle(const http::Request& request) {

@@ -12,13 +12,13 @@
 #include "auth/store.hpp"
 #include "db/pool.hpp"
 #include "http/message.hpp"
-#include "providers/mailer.hpp"
+#include "providers/messenger.hpp"
 
 namespace auth {
 
 class Api {
 public:
-    Api(db::Pool& pool, const Keys& keys, const app::Settings& settings, providers::Mailer& mailer);
+    Api(db::Pool& pool, const Keys& keys, const app::Settings& settings, providers::Messenger& messenger);
 
     /// Serves a request whose path starts with /auth/v1/ (CORS is done by the caller).
     boost::asio::awaitable<http::Response> handle(const http::Request& request);
@@ -45,7 +45,7 @@ private:
     db::Pool& pool_;
     const Keys& keys_;
     const app::Settings& settings_;
-    providers::Mailer& mailer_;
+    providers::Messenger& messenger_;
     TokenPolicy policy_;
 };
 

@@ -34,8 +34,8 @@ http::Response link_refused(const std::string& redirect_to) {
                                        url_encode("Email link is invalid or has expired")));
 }
 
-providers::Email recovery_email(const std::string& to, const std::string& link) {
-    return {to, "Reset your password",
+providers::Message recovery_email(const std::string& to, const std::string& link) {
+    return {providers::Channel::email, to, "Reset your password", "", nlohmann::json::object(),
             "Follow this link to reset the password for your account:\n\n" + link +
                 "\n\nThe link works once and expires in one hour. If you did not ask for it, "
                 "ignore this e-mail.\n"};
@@ -65,9 +65,11 @@ boost::asio::awaitable<http::Response> Api::recover(const http::Request& request
     if (issued->account_exists) {
         auto link = settings_.site_url + "/auth/v1/verify?token=" + token +
                     "&type=recovery&redirect_to=" + url_encode(redirect_to);
-        auto sent = mailer_.send(recovery_email(email, link));
+        auto message = recovery_email(email, link);
+        auto sent = co_await messenger_.send(message);
         if (!sent) {
-            core::log::error("auth: the recovery e-mail could not be handed to the mailer");
+            core::log::error("auth: the recovery e-mail could not be handed over: " +
+                             sent.error().message);
             co_return replies::error(500, "unexpected_failure", "Error sending recovery email");
         }
     }

@@ -35,12 +35,12 @@ Reply failure(unsigned status, std::string error, std::string detail) {
 }
 
 Api::Api(db::Pool& pool, const auth::Keys& keys, const app::Settings& settings,
-         providers::Mailer& mailer)
-    : Api(pool, keys, settings, mailer, default_registry()) {}
+         providers::Providers& providers)
+    : Api(pool, keys, settings, providers, default_registry()) {}
 
 Api::Api(db::Pool& pool, const auth::Keys& keys, const app::Settings& settings,
-         providers::Mailer& mailer, Registry registry)
-    : pool_(pool), keys_(keys), settings_(settings), mailer_(mailer),
+         providers::Providers& providers, Registry registry)
+    : pool_(pool), keys_(keys), settings_(settings), providers_(providers),
       registry_(std::move(registry)) {}
 
 boost::asio::awaitable<http::Response> Api::handle(const http::Request& request) {
@@ -68,7 +68,7 @@ boost::asio::awaitable<http::Response> Api::handle(const http::Request& request)
     if (body.is_discarded() || !body.is_object()) {
         co_return to_response(failure(400, "The body must be a JSON object"));
     }
-    Context context{*caller, pool_, settings_, mailer_};
+    Context context{*caller, pool_, settings_, providers_};
     Reply reply = co_await found->second(context, body);
     if (reply.status >= 500) {
         core::log::error("function " + std::string(name) + ": " + reply.body.dump());

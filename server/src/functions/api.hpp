@@ -12,10 +12,10 @@ class Api {
 public:
     /// Serves the functions of default_registry().
     Api(db::Pool& pool, const auth::Keys& keys, const app::Settings& settings,
-        providers::Mailer& mailer);
+        providers::Providers& providers);
     /// Serves the given functions (tests register their own).
     Api(db::Pool& pool, const auth::Keys& keys, const app::Settings& settings,
-        providers::Mailer& mailer, Registry registry);
+        providers::Providers& providers, Registry registry);
 
     /// Serves a request whose path starts with /functions/v1/ (CORS is done by the caller).
     boost::asio::awaitable<http::Response> handle(const http::Request& request);
@@ -24,7 +24,7 @@ private:
     db::Pool& pool_;
     const auth::Keys& keys_;
     const app::Settings& settings_;
-    providers::Mailer& mailer_;
+    providers::Providers& providers_;
     Registry registry_;
 };
 

@@ -10,7 +10,7 @@
 #include "app/settings.hpp"
 #include "auth/caller.hpp"
 #include "db/pool.hpp"
-#include "providers/mailer.hpp"
+#include "providers/providers.hpp"
 
 namespace functions {
 
@@ -19,7 +19,7 @@ struct Context {
     const auth::Caller& caller;
     db::Pool& pool;
     const app::Settings& settings;
-    providers::Mailer& mailer;
+    providers::Providers& providers;
 
     /// A transaction running `statements` as the caller's role and claims, as REST does.
     db::Transaction as_caller(std::vector<db::Statement> statements) const {

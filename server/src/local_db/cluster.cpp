@@ -146,9 +146,19 @@ Cluster::Cluster(const fs::path& data_dir) : bin_dir_(find_bin_dir()) {
 
 Cluster::~Cluster() { stop(); }
 
-std::string Cluster::conninfo() const {
+namespace {
+
+std::string socket_conninfo(const fs::path& socket_dir) {
     return fmt::format("host={} port=5432 user=postgres dbname=postgres application_name=kavinora",
-                       socket_dir_.string());
+                       socket_dir.string());
+}
+
+}  // namespace
+
+std::string Cluster::conninfo() const { return socket_conninfo(socket_dir_); }
+
+std::string conninfo_in(const fs::path& data_dir) {
+    return socket_conninfo(data_dir / "postgres" / "socket");
 }
 
 void Cluster::stop() {

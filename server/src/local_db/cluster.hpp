@@ -28,4 +28,7 @@ private:
     bool running_ = false;
 };
 
+/// libpq connection string for the superuser of the cluster kept in `data_dir`, if it runs.
+std::string conninfo_in(const std::filesystem::path& data_dir);
+
 }  // namespace local_db

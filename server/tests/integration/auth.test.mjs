@@ -2,9 +2,7 @@
 // refresh rotation, the user, sign-out, recovery links and suspension.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { url, anonKey, dataDir, newClient, psql } from './support.mjs';
+import { url, anonKey, newClient, outboxMessages, psql } from './support.mjs';
 
 const password = 'first-password';
 const freshEmail = (prefix) =>
@@ -33,18 +31,12 @@ const refresh = (refreshToken) =>
   authPost('/token?grant_type=refresh_token', { refresh_token: refreshToken });
 
 /** The newest outbox e-mail to `email`, or undefined. */
-function lastMailTo(email) {
-  const dir = join(dataDir, 'outbox');
-  const mails = readdirSync(dir)
-    .filter((name) => name.endsWith('.json'))
-    .sort()
-    .map((name) => JSON.parse(readFileSync(join(dir, name), 'utf8')))
-    .filter((mail) => mail.to === email);
-  return mails.at(-1);
+async function lastMailTo(email) {
+  return (await outboxMessages()).find((mail) => mail.channel === 'email' && mail.recipient === email);
 }
 
 async function followRecoveryLink(email) {
-  const mail = lastMailTo(email);
+  const mail = await lastMailTo(email);
   assert.ok(mail, 'a recovery e-mail is in the outbox');
   assert.equal(mail.channel, 'email');
   const link = mail.body.match(/https?:\/\/\S+/)[0];

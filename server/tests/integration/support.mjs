@@ -71,3 +71,10 @@ export async function signedInUser(prefix = 'user', metadata = {}) {
   if (error) throw new Error(`sign-up failed: ${error.message}`);
   return { client, user: data.user, email, password };
 }
+
+/** The newest messages of the local outbox, read through the server's loopback-only reader. */
+export async function outboxMessages(limit = 100) {
+  const res = await fetch(`${url}/outbox?limit=${limit}`);
+  if (res.status !== 200) throw new Error(`outbox reader answered ${res.status}`);
+  return res.json();
+}
