@@ -7,7 +7,7 @@ import { confirm } from '../../frame/confirm';
 import { useNavigation } from '../../frame/NavigationProvider';
 import { showToast } from '../../frame/toasts';
 import { useMediaQuery } from '../../ui/useMediaQuery';
-import { deletePatient } from './api';
+import { deletePatient, loadPatient } from './api';
 import { COLUMNS_KEY, defaultWidths, parseColumns, visibleInOrder, type ColumnKey } from './columns';
 import { ColumnChooser } from './ColumnChooser';
 import { exportCsv } from './csv';
@@ -17,8 +17,9 @@ import { PatientForm, type SavedPatient } from './PatientForm';
 import { PatientRowsNarrow } from './PatientRowsNarrow';
 import { PatientTable } from './PatientTable';
 import { RegistryToolbar } from './RegistryToolbar';
-import { lastVisits, noFilters, patientIds, selectRows, type Filters, type Patient, type View } from './rules';
+import { noFilters, patientIds, searchKeys, selectRows, type Filters, type ListedPatient, type Patient, type View } from './rules';
 import { useDebounced } from './useDebounced';
+import { useLatestVisits } from './useLatestVisits';
 import { useRegistryData } from './useRegistryData';
 import './registry.css';
 
@@ -27,7 +28,7 @@ const PatientImport = lazy(() => import('./PatientImport').then((m) => ({ defaul
 type Dialog =
     | { kind: 'none' }
     | { kind: 'form'; patient: Patient | null }
-    | { kind: 'delete'; patient: Patient; settings: SecurityRow | null }
+    | { kind: 'delete'; patient: ListedPatient; settings: SecurityRow | null }
     | { kind: 'columns' }
     | { kind: 'import' };
 
@@ -36,9 +37,12 @@ export function PatientRegistry() {
     const nav = useNavigation();
     const { clinicId, rootClinicId } = useClinic();
     const wide = useMediaQuery('(min-width: 768px)');
-    const { patients, visits, status, reload } = useRegistryData(clinicId, rootClinicId);
     const [tab, setTab] = useState<View['tab']>('today');
     const [day, setDay] = useState(() => isoDay(new Date()));
+    const data = useRegistryData(clinicId, rootClinicId, day);
+    const { patients, onDay, reload } = data;
+    const [drawn, setDrawn] = useState<string[]>([]);
+    const latest = useLatestVisits(rootClinicId, clinicId, drawn, data.firstVisits, data.loads);
     const [typed, setTyped] = useState('');
     const query = useDebounced(typed);
     const [filters, setFilters] = useState<Filters>(noFilters);
@@ -55,25 +59,34 @@ export function PatientRegistry() {
     }, []);
 
     const ids = useMemo(() => patientIds(patients), [patients]);
-    const latest = useMemo(() => lastVisits(visits), [visits]);
+    const keys = useMemo(() => searchKeys(patients), [patients]);
+    const view: View = { tab, day, query, filters };
     const rows = useMemo(
-        () => selectRows(patients, visits, { tab, day, query, filters }, new Date()),
-        [patients, visits, tab, day, query, filters],
+        () => selectRows(patients, keys, onDay, { tab, day, query, filters }, new Date()),
+        [patients, keys, onDay, tab, day, query, filters],
     );
     const nowMs = Date.now();
-    const context = (p: Patient) => ({
+    const context = (p: ListedPatient) => ({
         patientId: ids.get(p.id) ?? '',
-        lastVisit: latest.get(p.id),
+        lastVisit: latest.has(p.id) ? latest.get(p.id) : null,
         nowMs,
-        onEdit: () => setDialog({ kind: 'form', patient: p }),
+        onEdit: () => void askEdit(p),
         onDelete: () => void askDelete(p),
     });
+    // Until the day's patients and the whole list are in, an empty selection is not yet "none found".
+    const loading = (tab === 'today' && onDay === null) || (rows.length === 0 && !data.complete);
 
-    const askDelete = async (patient: Patient) => {
+    const askEdit = async (listed: ListedPatient) => {
+        const full = await loadPatient(listed.id);
+        if (full.ok) setDialog({ kind: 'form', patient: full.value });
+        else showToast(`Could not load patients: ${full.error.message}`, 'error');
+    };
+
+    const askDelete = async (patient: ListedPatient) => {
         setDialog({ kind: 'delete', patient, settings: await readSecurityRow() });
     };
 
-    const handleDeleteConfirmed = async (patient: Patient) => {
+    const handleDeleteConfirmed = async (patient: ListedPatient) => {
         const result = await deletePatient(patient.id);
         setDialog({ kind: 'none' });
         if (!result.ok) {
@@ -100,8 +113,11 @@ export function PatientRegistry() {
         if (start) nav.startVisit(saved.id);
     };
 
-    const handleExport = () => {
-        downloadCsv(`patients_export_${isoDay(new Date())}.csv`, exportCsv(rows, ids));
+    const handleExport = async () => {
+        // A first load may still be drawing from its first page: export from the whole list.
+        const whole = data.complete ? patients : await data.whole();
+        const selected = selectRows(whole, searchKeys(whole), onDay, view, new Date());
+        downloadCsv(`patients_export_${isoDay(new Date())}.csv`, exportCsv(selected, patientIds(whole)));
         showToast('Patients exported successfully.');
     };
 
@@ -114,12 +130,12 @@ export function PatientRegistry() {
     return (
         <section className="page registry" aria-labelledby="registry-title">
             <RegistryToolbar
-                wide={wide} total={patients.length} tab={tab} onTab={setTab} day={day} onDay={setDay}
+                wide={wide} total={data.total} tab={tab} onTab={setTab} day={day} onDay={setDay}
                 typed={typed} onType={setTyped} filters={filters} onFilters={setFilters} patients={patients}
                 onRefresh={() => void reload()} onCreate={() => setDialog({ kind: 'form', patient: null })}
-                onExport={handleExport} onImport={() => setDialog({ kind: 'import' })} onColumns={() => setDialog({ kind: 'columns' })}
+                onExport={() => void handleExport()} onImport={() => setDialog({ kind: 'import' })} onColumns={() => setDialog({ kind: 'columns' })}
             />
-            {status === 'loading' && patients.length === 0 ? (
+            {loading ? (
                 <p className="muted empty">Loading...</p>
             ) : rows.length === 0 ? (
                 <div className="empty">
@@ -128,12 +144,12 @@ export function PatientRegistry() {
                 </div>
             ) : wide ? (
                 <PatientTable
-                    rows={rows} columns={visibleInOrder(columns)} widths={widths} context={context}
+                    rows={rows} columns={visibleInOrder(columns)} widths={widths} context={context} busy={!data.complete} onDrawn={setDrawn}
                     onResize={(key, width) => setWidths((w) => ({ ...w, [key]: width }))}
                     onOpen={(p) => nav.openPatient(p.id)}
                 />
             ) : (
-                <PatientRowsNarrow rows={rows} context={context} onOpen={(p) => nav.openPatient(p.id)} />
+                <PatientRowsNarrow rows={rows} context={context} busy={!data.complete} onDrawn={setDrawn} onOpen={(p) => nav.openPatient(p.id)} />
             )}
             {!wide && <button type="button" className="btn btn-primary btn-block" onClick={() => setDialog({ kind: 'form', patient: null })}>Add Patient</button>}
             {dialog.kind === 'form' && (

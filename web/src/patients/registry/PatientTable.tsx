@@ -2,24 +2,29 @@
 import type { PointerEvent as ReactPointerEvent } from 'react';
 import { columnInfo, MIN_WIDTH, type ColumnKey } from './columns';
 import { cellFor, type CellContext } from './cells';
-import type { Patient } from './rules';
-import { useWindow } from './useWindow';
+import type { ListedPatient } from './rules';
+import { useDrawnIds, useWindow } from './useWindow';
 
 const ROW_HEIGHT = 56;
 
 /** Props: the rows, visible columns and widths, and what each row's cells need. */
 export type PatientTableProps = {
-    rows: readonly Patient[];
+    rows: readonly ListedPatient[];
     columns: readonly ColumnKey[];
     widths: Record<ColumnKey, number>;
     onResize: (key: ColumnKey, width: number) => void;
-    context: (p: Patient) => CellContext;
-    onOpen: (p: Patient) => void;
+    context: (p: ListedPatient) => CellContext;
+    onOpen: (p: ListedPatient) => void;
+    /** Whether more rows are still loading. */
+    busy: boolean;
+    /** Told the ids of the rows drawn. */
+    onDrawn: (ids: string[]) => void;
 };
 
 /** The list as a table whose rows are drawn only while in view. */
-export function PatientTable({ rows, columns, widths, onResize, context, onOpen }: PatientTableProps) {
+export function PatientTable({ rows, columns, widths, onResize, context, onOpen, busy, onDrawn }: PatientTableProps) {
     const { ref, first, last } = useWindow(rows.length, ROW_HEIGHT);
+    useDrawnIds(rows, first, last, onDrawn);
     const template = columns.map((k) => `${widths[k]}px`).join(' ');
     const total = columns.reduce((sum, k) => sum + widths[k], 0);
 
@@ -37,7 +42,7 @@ export function PatientTable({ rows, columns, widths, onResize, context, onOpen 
     };
 
     return (
-        <div className="patient-table" role="table" aria-label="Patients" aria-rowcount={rows.length + 1} ref={ref}>
+        <div className="patient-table" role="table" aria-label="Patients" aria-rowcount={rows.length + 1} aria-busy={busy} ref={ref}>
             <div className="pt-head" role="row" style={{ gridTemplateColumns: template, width: total }}>
                 {columns.map((key) => (
                     <div key={key} role="columnheader" className="pt-cell" data-column={key}>

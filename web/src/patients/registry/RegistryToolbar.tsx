@@ -2,7 +2,7 @@
 import { useMemo, useState } from 'react';
 import { DayPicker } from './DayPicker';
 import { FiltersPopover } from './FiltersPopover';
-import { filterOptions, hasFilters, type Filters, type Patient, type View } from './rules';
+import { filterOptions, hasFilters, type Filters, type ListedPatient, type View } from './rules';
 
 /** Props: the view's parts with their setters, and the page's actions. */
 export type RegistryToolbarProps = {
@@ -16,7 +16,7 @@ export type RegistryToolbarProps = {
     onType: (text: string) => void;
     filters: Filters;
     onFilters: (filters: Filters) => void;
-    patients: readonly Patient[];
+    patients: readonly ListedPatient[];
     onRefresh: () => void;
     onCreate: () => void;
     onExport: () => void;

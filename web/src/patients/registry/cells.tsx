@@ -2,29 +2,35 @@
 import type { ReactNode } from 'react';
 import { patientPicture } from '../../lib/rules/pictures';
 import type { ColumnKey } from './columns';
-import { registeredOf, relativeAge, type Patient } from './rules';
+import { registeredOf, relativeAge, type ListedPatient } from './rules';
 
 /** What a row's cells need besides the patient. */
 export type CellContext = {
     patientId: string;
-    lastVisit: string | undefined;
+    /** The latest visit stamp; undefined when there is none, null while not yet known. */
+    lastVisit: string | null | undefined;
     nowMs: number;
     onEdit: () => void;
     onDelete: () => void;
 };
 
+const visitFormat = new Intl.DateTimeFormat('en-IN', {
+    day: '2-digit', month: 'short', year: 'numeric', hour: '2-digit', minute: '2-digit', hour12: true,
+});
+const dayFormat = new Intl.DateTimeFormat('en-IN', { day: '2-digit', month: 'short', year: 'numeric' });
+
 /** "15 Jan 2024, 10:30 am" in the "en-IN" long form. */
-export const visitText = (stamp: string): string =>
-    new Date(stamp).toLocaleString('en-IN', {
-        day: '2-digit', month: 'short', year: 'numeric', hour: '2-digit', minute: '2-digit', hour12: true,
-    });
+export function visitText(stamp: string): string {
+    const when = new Date(stamp);
+    return Number.isNaN(when.getTime()) ? '—' : visitFormat.format(when);
+}
 
 const dash = (text: string | null | undefined): string => (text && text.trim() ? text : '—');
 
 const capitalised = (text: string): string => text.charAt(0).toUpperCase() + text.slice(1).toLowerCase();
 
 /** The patient's picture or initial. */
-export function PatientAvatar({ patient }: { patient: Patient }) {
+export function PatientAvatar({ patient }: { patient: ListedPatient }) {
     const picture = patientPicture(patient);
     return picture.kind === 'image' ? (
         <img className="avatar" src={picture.src} alt="" width={32} height={32} />
@@ -33,7 +39,7 @@ export function PatientAvatar({ patient }: { patient: Patient }) {
     );
 }
 
-function registeredCell(p: Patient, nowMs: number): ReactNode {
+function registeredCell(p: ListedPatient, nowMs: number): ReactNode {
     const when = registeredOf(p);
     const ms = Date.parse(when ?? '');
     if (Number.isNaN(ms)) return '—';
@@ -48,11 +54,11 @@ function registeredCell(p: Patient, nowMs: number): ReactNode {
 function dobCell(dob: string | null): string {
     if (!dob) return '—';
     const ms = Date.parse(dob);
-    return Number.isNaN(ms) ? '—' : new Date(ms).toLocaleDateString('en-IN', { day: '2-digit', month: 'short', year: 'numeric' });
+    return Number.isNaN(ms) ? '—' : dayFormat.format(new Date(ms));
 }
 
 /** The content of one cell. */
-export function cellFor(key: ColumnKey, p: Patient, ctx: CellContext): ReactNode {
+export function cellFor(key: ColumnKey, p: ListedPatient, ctx: CellContext): ReactNode {
     switch (key) {
         case 'patientId':
             return ctx.patientId;
@@ -82,7 +88,7 @@ export function cellFor(key: ColumnKey, p: Patient, ctx: CellContext): ReactNode
         case 'allergies': return dash(p.allergies);
         case 'referredBy': return dash(p.referred_by);
         case 'registered': return registeredCell(p, ctx.nowMs);
-        case 'lastVisit': return ctx.lastVisit ? visitText(ctx.lastVisit) : 'No visits yet';
+        case 'lastVisit': return ctx.lastVisit === null ? '' : ctx.lastVisit ? visitText(ctx.lastVisit) : 'No visits yet';
         case 'actions':
             return (
                 <span className="row-actions" onClick={(e) => e.stopPropagation()}>

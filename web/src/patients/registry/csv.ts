@@ -1,5 +1,5 @@
 // Patient CSV: writing the export (quoted, formula-safe) and reading an import file into rows.
-import { registeredOf, type Patient } from './rules';
+import { registeredOf, type ListedPatient } from './rules';
 
 /** Cells starting with these could run as a formula in a spreadsheet. */
 const formulaStart = /^[=+\-@\t\r]/;
@@ -28,7 +28,7 @@ export const templateCsv = (): string =>
     csvText([templateHeader, ['Ravi Kumar', 'Male', '34', '9876543210', 'Root Canal', '2024-01-15']]);
 
 /** The export rows under the header; `ids` holds each patient's Patient ID from the full list. */
-export function exportCsv(rows: readonly Patient[], ids: ReadonlyMap<string, string>): string {
+export function exportCsv(rows: readonly ListedPatient[], ids: ReadonlyMap<string, string>): string {
     const body = rows.map((p) => [
         ids.get(p.id) ?? '',
         p.name,

@@ -1,7 +1,7 @@
 import { describe, expect, test } from 'vitest';
 import { parseColumns, defaultColumns, visibleInOrder } from './columns';
 import { ageFromBirth, emptyForm, formProblem, patientRecord } from './form';
-import { lastVisits, matchesFilters, noFilters, patientIdAt, relativeAge, selectRows, type Filters, type Patient } from './rules';
+import { lastVisits, matchesFilters, noFilters, patientIdAt, relativeAge, searchKeys, selectRows, type Filters, type Patient, type View } from './rules';
 
 const patient = (over: Partial<Patient>): Patient => ({
     id: 'p', name: 'Asha Rao', phone: '9876543210', age: 30, date_of_birth: null, gender: 'female',
@@ -61,11 +61,8 @@ describe('selecting rows', () => {
         patient({ id: 'b', name: 'RAVI 100%_done', phone: '7000000000', gender: 'male' }),
         patient({ id: 'c', name: 'Meena', phone: '9000098000', gender: 'female' }),
     ];
-    const visits = [
-        { patient_id: 'b', date: '2024-05-15', time: '10:00' },
-        { patient_id: 'b', date: '2024-05-15', time: '12:00' },
-        { patient_id: 'c', date: '2024-05-14', time: null },
-    ];
+    const onDay = new Set(['b']);
+    const select = (view: View) => ids(selectRows(list, searchKeys(list), onDay, view, now));
     const view = { tab: 'all' as const, day: '2024-05-15', query: '', filters: noFilters };
     const now = new Date(2024, 4, 15);
     const ids = (rows: Patient[]) => rows.map((p) => p.id);
@@ -77,18 +74,24 @@ describe('selecting rows', () => {
         ['%', ['b']],
         ['_', ['b']],
     ])('search %j finds %j', (query, expected) => {
-        expect(ids(selectRows(list, visits, { ...view, query }, now))).toEqual(expected);
+        expect(select({ ...view, query })).toEqual(expected);
     });
 
     test("today's tab lists a patient with two visits once and ignores filters", () => {
-        const rows = selectRows(list, visits, { ...view, tab: 'today', filters: { ...noFilters, gender: 'female' } }, now);
-        expect(ids(rows)).toEqual(['b']);
+        expect(select({ ...view, tab: 'today', filters: { ...noFilters, gender: 'female' } })).toEqual(['b']);
+        expect(select({ ...view, tab: 'today', query: 'meena' })).toEqual([]);
+        expect(select({ ...view, filters: { ...noFilters, gender: 'female' }, query: '98' })).toEqual(['a', 'c']);
     });
 
     test('last visit is the greatest date and time, missing time read as 00:00', () => {
-        const latest = lastVisits(visits);
+        const latest = lastVisits([
+            { id: 'b', appointments: [{ date: '2024-05-15', time: '10:00' }, { date: '2024-05-15', time: '12:00' }, { date: null, time: '13:00' }] },
+            { id: 'c', appointments: [{ date: '2024-05-14', time: null }] },
+            { id: 'd', appointments: [] },
+        ]);
         expect(latest.get('b')).toBe('2024-05-15T12:00');
         expect(latest.get('c')).toBe('2024-05-14T00:00');
+        expect(latest.has('d')).toBe(false);
     });
 });
 

@@ -20,22 +20,31 @@ export type Patient = {
     created_at: string;
 };
 
+/** A patient as the list loads it: the row without the free-text history and notes. */
+export type ListedPatient = Omit<Patient, 'clinic_id' | 'medical_history' | 'notes'>;
+
 /** The appointment fields the registry uses. */
-export type VisitRow = { patient_id: string | null; date: string | null; time: string | null };
+export type VisitRow = { date: string | null; time: string | null };
+
+/** A patient's id with appointments of theirs (the backend sends only the latest). */
+export type PatientVisits = { id: string; appointments: readonly VisitRow[] };
 
 /** "1000" followed by the one-based position in the full list (concatenated, not added). */
 export const patientIdAt = (index: number): string => `1000${index + 1}`;
 
 /** Patient IDs by patient id, for the full list as loaded. */
-export function patientIds(patients: readonly Patient[]): Map<string, string> {
+export function patientIds(patients: readonly ListedPatient[]): Map<string, string> {
     return new Map(patients.map((p, i) => [p.id, patientIdAt(i)]));
 }
 
-/** Name contains the query ignoring case, or the phone contains it as typed. */
-export function matchesSearch(patient: Patient, query: string): boolean {
-    if (query === '') return true;
-    return patient.name.toLowerCase().includes(query.toLowerCase()) || (patient.phone ?? '').includes(query);
-}
+/**
+ * Each patient's lower-cased name, worked out once per loaded list rather than per keystroke. A
+ * patient matches a search when this contains the lower-cased query or the phone contains it as typed.
+ */
+export type SearchKeys = readonly string[];
+
+/** The search keys of a list, in its order. */
+export const searchKeys = (patients: readonly ListedPatient[]): SearchKeys => patients.map((p) => p.name.toLowerCase());
 
 /** The "Registered" presets. */
 export type Preset = '' | 'today' | 'yesterday' | 'last7' | 'last30' | 'thisMonth' | 'lastMonth' | 'custom';
@@ -97,21 +106,26 @@ export function presetRange(f: Filters, now: Date): { start: number | null; end:
 }
 
 /** `registered_at`, else `created_at`. */
-export const registeredOf = (p: Patient): string | null => p.registered_at || p.created_at || null;
+export const registeredOf = (p: ListedPatient): string | null => p.registered_at || p.created_at || null;
 
-/** Whether a patient passes the applied filters. */
-export function matchesFilters(p: Patient, f: Filters, now: Date): boolean {
-    if (f.gender !== '' && (p.gender ?? '').toLowerCase() !== f.gender) return false;
-    if (f.treatment !== '' && p.treatment !== f.treatment) return false;
-    if (f.preset === '') return true;
-    const when = Date.parse(registeredOf(p) ?? '');
-    if (Number.isNaN(when)) return false;
+/** A test of the applied filters, with the preset's range worked out once for a whole list. */
+export function filterTest(f: Filters, now: Date): (p: ListedPatient) => boolean {
     const { start, end } = presetRange(f, now);
-    return (start === null || when >= start) && (end === null || when < end);
+    return (p) => {
+        if (f.gender !== '' && (p.gender ?? '').toLowerCase() !== f.gender) return false;
+        if (f.treatment !== '' && p.treatment !== f.treatment) return false;
+        if (f.preset === '') return true;
+        const when = Date.parse(registeredOf(p) ?? '');
+        if (Number.isNaN(when)) return false;
+        return (start === null || when >= start) && (end === null || when < end);
+    };
 }
 
+/** Whether a patient passes the applied filters. */
+export const matchesFilters = (p: ListedPatient, f: Filters, now: Date): boolean => filterTest(f, now)(p);
+
 /** The distinct non-empty genders (lower-cased) and treatments of the loaded list, sorted. */
-export function filterOptions(patients: readonly Patient[]): { genders: string[]; treatments: string[] } {
+export function filterOptions(patients: readonly ListedPatient[]): { genders: string[]; treatments: string[] } {
     const genders = new Set<string>();
     const treatments = new Set<string>();
     for (const p of patients) {
@@ -122,21 +136,16 @@ export function filterOptions(patients: readonly Patient[]): { genders: string[]
     return { genders: [...genders].sort(), treatments: [...treatments].sort() };
 }
 
-/** Ids of patients with an appointment on `day`. */
-export function patientsOnDay(visits: readonly VisitRow[], day: string): Set<string> {
-    const ids = new Set<string>();
-    for (const v of visits) if (v.patient_id && v.date === day) ids.add(v.patient_id);
-    return ids;
-}
-
-/** The greatest "{date}T{time}" per patient over all appointments. */
-export function lastVisits(visits: readonly VisitRow[]): Map<string, string> {
+/** The greatest "{date}T{time}" per patient, a missing time read as "00:00". */
+export function lastVisits(visits: readonly PatientVisits[]): Map<string, string> {
     const latest = new Map<string, string>();
-    for (const v of visits) {
-        if (!v.patient_id || !v.date) continue;
-        const stamp = `${v.date}T${v.time || '00:00'}`;
-        const prior = latest.get(v.patient_id);
-        if (prior === undefined || stamp > prior) latest.set(v.patient_id, stamp);
+    for (const { id, appointments } of visits) {
+        for (const v of appointments) {
+            if (!v.date) continue;
+            const stamp = `${v.date}T${v.time || '00:00'}`;
+            const prior = latest.get(id);
+            if (prior === undefined || stamp > prior) latest.set(id, stamp);
+        }
     }
     return latest;
 }
@@ -144,14 +153,25 @@ export function lastVisits(visits: readonly VisitRow[]): Map<string, string> {
 /** What the list shows: the tab, day, search and filters. */
 export type View = { tab: 'today' | 'all'; day: string; query: string; filters: Filters };
 
-/** The rows a view selects, in load order; filters only apply on "All Patients". */
-export function selectRows(patients: readonly Patient[], visits: readonly VisitRow[], view: View, now: Date): Patient[] {
-    const onDay = view.tab === 'today' ? patientsOnDay(visits, view.day) : null;
-    return patients.filter(
-        (p) =>
-            (onDay === null ? matchesFilters(p, view.filters, now) : onDay.has(p.id)) &&
-            matchesSearch(p, view.query),
-    );
+/**
+ * The rows a view selects, in load order; filters only apply on "All Patients", where `onDay`
+ * (the ids of patients with an appointment on the chosen day) is not needed. `keys` are the
+ * list's search keys.
+ */
+export function selectRows<P extends ListedPatient>(
+    patients: readonly P[], keys: SearchKeys, onDay: ReadonlySet<string> | null, view: View, now: Date,
+): P[] {
+    const lowered = view.query.toLowerCase();
+    const searching = view.query !== '';
+    const passes = view.tab === 'all' && hasFilters(view.filters) ? filterTest(view.filters, now) : null;
+    const rows: P[] = [];
+    for (let i = 0; i < patients.length; i += 1) {
+        const p = patients[i];
+        if (view.tab === 'today' ? !onDay?.has(p.id) : passes !== null && !passes(p)) continue;
+        if (searching && !(keys[i] ?? '').includes(lowered) && !(p.phone ?? '').includes(view.query)) continue;
+        rows.push(p);
+    }
+    return rows;
 }
 
 /** "Just now", "{h}h ago", "Yesterday", "{d} days ago", "{w}w ago", "{m}mo ago", "{y}y ago". */

@@ -1,4 +1,4 @@
-// Row windowing: only the rows inside the scrolled viewport (plus a margin) are drawn.
+// Row windowing: only the rows inside the scrolled viewport (plus a margin) are drawn, and which those are.
 import { useEffect, useRef, useState } from 'react';
 
 /** The first and last row index to draw for a scroll box of fixed-height rows. */
@@ -26,4 +26,11 @@ export function useWindow(count: number, rowHeight: number) {
         };
     }, []);
     return { ref, ...windowRange(box.top, box.height, rowHeight, count) };
+}
+
+/** Tells `onDrawn` the ids of the rows drawn whenever they change. */
+export function useDrawnIds(rows: ReadonlyArray<{ id: string }>, first: number, last: number, onDrawn: (ids: string[]) => void) {
+    useEffect(() => {
+        onDrawn(rows.slice(first, last).map((p) => p.id));
+    }, [rows, first, last, onDrawn]);
 }
