@@ -182,6 +182,32 @@ describe('master password', () => {
         await context.close();
     });
 
+    test('the first-run dialog sets the master password with the WhatsApp code from the outbox', async () => {
+        const { clinicId, admin } = await newClinic({ onboarding: true });
+        const context = await newContext(browser);
+        const page = await context.newPage();
+        await signIn(page, admin.email);
+        const dialog = page.getByRole('dialog', { name: 'Let us get your clinic ready' });
+        await dialog.getByRole('button', { name: 'Send me the code' }).click();
+        await dialog.getByText('Code sent to ••••••3210').waitFor();
+        const messages = await (await fetch(`${url}/outbox?limit=20`)).json();
+        const { code } = messages.find((m) => m.channel === 'whatsapp' && m.recipient === '919876543210').variables;
+
+        await dialog.getByLabel('Code').fill(code === '000000' ? '000001' : '000000');
+        await dialog.getByLabel('New master password').fill('135790');
+        await dialog.getByLabel('Type it again').fill('135790');
+        await dialog.getByRole('button', { name: 'Set password →' }).click();
+        await dialog.getByText('Incorrect or expired code.').waitFor();
+
+        await dialog.getByLabel('Code').fill(code);
+        await dialog.getByRole('button', { name: 'Set password →' }).click();
+        await dialog.waitFor({ state: 'detached' });
+        const stored = psql(`select cs.master_password_set, s.master_password_hash = crypt('135790', s.master_password_hash)
+            from public.clinic_settings cs join private.clinic_secrets s using (clinic_id) where clinic_id = ${lit(clinicId)}`);
+        assert.equal(stored, 't|t');
+        await context.close();
+    });
+
     test('a guarded delete is refused until the clinic has its own master password and a live grant', async () => {
         const { clinicId, admin } = await newClinic({ masterPassword: false });
         const patientId = psql(`insert into public.patients (clinic_id, name, phone) values (${lit(clinicId)}, 'Asha Patil', '9800011111') returning id`);

@@ -5,7 +5,7 @@ import { prefixedPhone } from '../lib/rules/phone';
 import { Modal } from '../ui/Modal';
 import { keepSixDigits, maskPhone } from './rules';
 import { dismissOnboarding, saveMasterPassword, VERIFIED_FLAG, type SecurityRow } from './masterPassword';
-import { addWidgetScript, initWidget, sendOtp, verifyOtp, widgetLoaded, widgetReady, widgetText } from './otpWidget';
+import { addWidgetScript, confirmPhone, initWidget, sendOtp, verifyOtp, widgetLoaded, widgetReady, widgetText } from './otpWidget';
 
 /** Local preferences key set once the set-up checklist was opened automatically. */
 export const SETUP_AUTOOPENED_KEY = 'kavinora_setup_autoopened_v1';
@@ -70,7 +70,8 @@ export function MasterPasswordSetup({ row, onClose, onSaved }: MasterPasswordSet
         setStatus('setting');
         setMessage('');
         const verified = await verifyOtp(code, requestId.current);
-        if (!verified.ok) {
+        const confirmed = verified.ok ? await confirmPhone(verified.value, 'master_password') : verified;
+        if (!verified.ok || !confirmed.ok) {
             setStatus('idle');
             return setMessage('Incorrect or expired code.');
         }

@@ -1,4 +1,5 @@
 // The WhatsApp one-time-code widget: loads the provider's script once and wraps its calls.
+import { backend } from '../lib/backend';
 import { config } from '../lib/config';
 import { fail, ok, type Result } from '../lib/result';
 
@@ -100,4 +101,13 @@ export function verifyOtp(code: string, requestId?: string): Promise<Result<stri
     return new Promise((resolve) => {
         verify(code, (data) => resolve(ok(widgetText(data))), (data) => resolve(fail(widgetText(data) || 'Incorrect or expired code.')), requestId);
     });
+}
+
+/** What a confirmed phone is for: the procedure that later accepts the proof. */
+export type PhonePurpose = 'master_password' | 'recovery_phone';
+
+/** Has the server check the widget's verification token and record the proof for `purpose`. */
+export async function confirmPhone(token: string, purpose: PhonePurpose): Promise<Result<null>> {
+    const { data, error } = await backend().functions.invoke('confirm-phone', { body: { token, purpose } });
+    return !error && data?.verified === true ? ok(null) : fail('Incorrect or expired code.');
 }
