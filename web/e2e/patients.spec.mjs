@@ -132,6 +132,47 @@ describe('patient registry', () => {
         await guarded.context.close();
     });
 
+    test("lists today's patients, last visits and patients past the first screenful", async () => {
+        const { page, context, clinicId } = await openRegistry();
+        const c = lit(clinicId);
+        const day = (offset) => {
+            const d = new Date();
+            d.setDate(d.getDate() + offset);
+            return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+        };
+        psql(`
+            insert into public.patients (clinic_id, name, phone, age, gender, address, notes, created_at)
+            select ${c}, 'Long ' || g, '9' || lpad(g::text, 9, '0'), 30, 'male', 'Pune', 'Notes of ' || g, now() - (g || ' minutes')::interval
+            from generate_series(1, 130) g;
+            insert into public.appointments (clinic_id, patient_id, date, time)
+            select ${c}, p.id, v.date::date, v.time::time from public.patients p
+            join (values ('Long 1', ${lit(day(0))}, '10:00'), ('Long 1', ${lit(day(0))}, '12:30'),
+                         ('Long 125', ${lit(day(0))}, '09:00'), ('Long 125', ${lit(day(-40))}, '18:00'),
+                         ('Long 2', ${lit(day(-1))}, '11:00'), ('Long 130', '2024-03-05', '16:45')) v(name, date, time)
+              on v.name = p.name
+            where p.clinic_id = ${c};`);
+        await page.goto('/patients');
+        await eventually(async () => JSON.stringify(await rowNames(page)) === '["Long 1","Long 125"]');
+
+        await page.getByRole('tab', { name: 'All Patients' }).click();
+        await page.getByText('130 patients').waitFor();
+        const row = (name) => page.getByRole('row').filter({ has: page.getByText(name, { exact: true }) });
+        await row('Long 1').getByText(/12:30 pm/i).waitFor();
+        await row('Long 3').getByText('No visits yet').waitFor();
+        await page.getByLabel('Search patients').fill('Long 130');
+        await row('Long 130').getByText('05 Mar 2024, 04:45 pm', { exact: false }).waitFor();
+        assert.equal(await row('Long 130').getByRole('cell').first().innerText(), '1000130');
+
+        await row('Long 130').getByRole('button', { name: 'Edit patient' }).click();
+        const edit = page.getByRole('dialog', { name: 'Edit Patient' });
+        assert.equal(await edit.getByLabel('Notes').inputValue(), 'Notes of 130');
+        await edit.getByLabel('Full Name').fill('Long 130 Renamed');
+        await edit.getByRole('button', { name: 'Save Changes' }).click();
+        await page.getByText('Patient details updated successfully.').waitFor();
+        assert.equal(psql(`select notes from public.patients where clinic_id = ${c} and name = 'Long 130 Renamed'`), 'Notes of 130');
+        await context.close();
+    });
+
     test('imports a CSV of 300 rows and exports them again with hostile cells neutralised', async () => {
         const { page, context, clinicId } = await openRegistry();
         const lines = ['Name,Gender,Age,Mobile Phone,Treatment,Date Registered'];
