@@ -56,19 +56,23 @@ export function useRegistryData(clinicId: string | null, rootClinicId: string | 
             if (!rootClinicId || !clinicId) return;
             const mine = (run.current += 1);
             const current = () => run.current === mine;
+            let settle: (list: ListedPatient[] | Promise<ListedPatient[]>) => void = () => undefined;
+            everyone.current = new Promise((resolve) => {
+                settle = resolve;
+            });
             const dayLoad = loadDay(clinicId, dayRef.current, current);
             if (fresh) {
                 setData(empty);
                 // The first page and the day's patients go first, so the whole list's heavier
                 // read does not hold up the top of the list.
                 const page = await loadPatientPage(rootClinicId, clinicId, FIRST_PAGE);
-                if (!current()) return;
+                // A later load took over: whoever waits for this one's list gets that one's.
+                if (!current()) return settle(everyone.current);
                 if (page.ok) setData({ patients: page.value.rows, total: page.value.total, complete: false, firstVisits: page.value.visits });
                 await dayLoad;
             } else setLoads((n) => n + 1);
-            const all = loadPatients(rootClinicId);
-            everyone.current = all.then((r) => (r.ok ? r.value : []));
-            const p = await all;
+            const p = await loadPatients(rootClinicId);
+            settle(p.ok ? p.value : []);
             if (!current()) return;
             if (p.ok) setData((d) => ({ ...d, patients: p.value, total: p.value.length, complete: true }));
             else {
