@@ -53,7 +53,7 @@ Users Database::seed(const std::string& fixture_path, int insiders, int outsider
     exec(text.str());
     // Rows left by an earlier run would collide with this run's numbered ids.
     exec("delete from public.appointments where clinic_id = md5('bench-realtime-clinic-a')::uuid");
-    std::string sql = fmt::format("select clinic, user_id from bench_realtime.seed({}, {})",
+    std::string sql = fmt::format("select clinic_tag, member from bench_realtime.seed({}, {})",
                                   insiders, outsiders);
     Result result(PQexec(conn_.get(), sql.c_str()), &PQclear);
     if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {

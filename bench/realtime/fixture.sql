@@ -1,9 +1,11 @@
 -- Two clinics for the realtime benchmark: staff of the first receive every appointment change,
 -- staff of the second must receive none. Idempotent; users are numbered within each clinic.
+set client_min_messages = warning;
 create schema if not exists bench_realtime;
 
-create or replace function bench_realtime.seed(p_insiders integer, p_outsiders integer)
-returns table (clinic text, user_id uuid)
+drop function if exists bench_realtime.seed(integer, integer);
+create function bench_realtime.seed(p_insiders integer, p_outsiders integer)
+returns table (clinic_tag text, member uuid)
 language plpgsql as $$
 declare
     v_clinic uuid;
@@ -29,8 +31,8 @@ begin
                 insert into public.staff (user_id, clinic_id, name, role, is_active)
                 values (v_user, v_clinic, 'Bench staff ' || v_tag || i, 'receptionist', true);
             end if;
-            clinic := v_tag;
-            user_id := v_user;
+            clinic_tag := v_tag;
+            member := v_user;
             return next;
         end loop;
     end loop;

@@ -97,7 +97,7 @@ bool matches(const Subscription& s, const Change& change) {
            value_text(row[s.filter_column]) == s.filter_value;
 }
 
-nlohmann::json change_payload(const Change& change, const std::vector<long>& ids) {
+nlohmann::json change_data(const Change& change) {
     nlohmann::json columns = nlohmann::json::array();
     const auto& row = change.type == "DELETE" ? change.old_record : change.record;
     if (row.is_object()) {
@@ -117,7 +117,18 @@ nlohmann::json change_payload(const Change& change, const std::vector<long>& ids
     if (change.type != "INSERT") {
         data["old_record"] = change.old_record;
     }
-    return {{"ids", ids}, {"data", data}};
+    return data;
+}
+
+std::string change_payload(std::string_view data_json, const std::vector<long>& ids) {
+    std::string out = "{\"ids\":[";
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        out += (i == 0 ? "" : ",") + std::to_string(ids[i]);
+    }
+    out += "],\"data\":";
+    out += data_json;
+    out += "}";
+    return out;
 }
 
 }  // namespace realtime

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/error.hpp"
@@ -43,7 +44,11 @@ nlohmann::json describe(const Subscription& subscription);
 /// True when the change's schema, table, event and filter match the subscription.
 bool matches(const Subscription& subscription, const Change& change);
 
-/// The payload of the `postgres_changes` push for subscriptions `ids`.
-nlohmann::json change_payload(const Change& change, const std::vector<long>& ids);
+/// The `data` object of a `postgres_changes` push, the same for every subscriber.
+nlohmann::json change_data(const Change& change);
+
+/// The payload of the `postgres_changes` push for subscriptions `ids`, around the serialised
+/// `data` object.
+std::string change_payload(std::string_view data_json, const std::vector<long>& ids);
 
 }  // namespace realtime

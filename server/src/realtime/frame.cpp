@@ -1,6 +1,8 @@
 // Frames are validated field by field: a malformed one is ignored, never thrown on.
 #include "realtime/frame.hpp"
 
+#include <fmt/format.h>
+
 #include "rest/parse/query_string.hpp"
 
 namespace realtime {
@@ -60,15 +62,24 @@ std::optional<Frame> decode_frame(std::string_view text, Vsn vsn) {
 }
 
 std::string encode_frame(const Frame& frame, Vsn vsn) {
-    nlohmann::json json;
+    return encode_frame_around(frame.join_ref, frame.ref, frame.topic, frame.event,
+                               dump_json(frame.payload), vsn);
+}
+
+std::string encode_frame_around(const nlohmann::json& join_ref, const nlohmann::json& ref,
+                                std::string_view topic, std::string_view event,
+                                std::string_view payload_json, Vsn vsn) {
     if (vsn == Vsn::v2) {
-        json = nlohmann::json::array({frame.join_ref, frame.ref, frame.topic, frame.event,
-                                      frame.payload});
-    } else {
-        json = {{"join_ref", frame.join_ref}, {"ref", frame.ref}, {"topic", frame.topic},
-                {"event", frame.event}, {"payload", frame.payload}};
+        return fmt::format("[{},{},{},{},{}]", dump_json(join_ref), dump_json(ref),
+                           dump_json(topic), dump_json(event), payload_json);
     }
-    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return fmt::format(R"({{"join_ref":{},"ref":{},"topic":{},"event":{},"payload":{}}})",
+                       dump_json(join_ref), dump_json(ref), dump_json(topic), dump_json(event),
+                       payload_json);
+}
+
+std::string dump_json(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 Frame reply_to(const Frame& request, std::string_view status, nlohmann::json response) {

@@ -32,6 +32,15 @@ std::optional<Frame> decode_frame(std::string_view text, Vsn vsn);
 /// Serialises a message.
 std::string encode_frame(const Frame& frame, Vsn vsn);
 
+/// Serialises a message around a payload serialised already, so one payload shared by many
+/// sockets is serialised once.
+std::string encode_frame_around(const nlohmann::json& join_ref, const nlohmann::json& ref,
+                                std::string_view topic, std::string_view event,
+                                std::string_view payload_json, Vsn vsn);
+
+/// Compact JSON text; invalid UTF-8 is replaced rather than thrown on.
+std::string dump_json(const nlohmann::json& value);
+
 /// The phx_reply answering `request` with `status` ("ok" or "error") and `response`.
 Frame reply_to(const Frame& request, std::string_view status, nlohmann::json response);
 

@@ -20,7 +20,7 @@ void Hub::start() {
     auto on_notice = [this](const db::Notice& notice) {
         auto change = parse_change(notice.payload);
         if (change) {
-            asio::co_spawn(executor_, dispatch(std::move(*change)), asio::detached);
+            enqueue(std::move(*change));
         }
     };
     asio::co_spawn(executor_,

@@ -3,6 +3,7 @@
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,10 +31,12 @@ public:
     /// Serves one accepted socket until it closes.
     boost::asio::awaitable<void> serve(net::WebSocket ws, http::Request upgrade_request);
 
-    /// Fans one change out to the subscribers whose row rules let them see the row.
-    boost::asio::awaitable<void> dispatch(Change change);
+    /// Queues one change for the subscribers whose row rules let them see the row.
+    void enqueue(Change change);
 
 private:
+    /// Checks and delivers queued changes in rounds until the queue is empty.
+    boost::asio::awaitable<void> drain();
     void handle_frame(Session& session, const Frame& frame);
     void join(Session& session, const Frame& frame);
     void update_token(Session& session, const Frame& frame);
@@ -46,6 +49,8 @@ private:
     std::string conninfo_;
     std::set<std::shared_ptr<Session>> sessions_;
     long next_subscription_id_ = 1;
+    std::deque<Change> pending_;
+    bool draining_ = false;
 };
 
 }  // namespace realtime

@@ -49,6 +49,12 @@ asio::awaitable<std::optional<std::string>> Session::read() {
 }
 
 void Session::push(const Frame& frame) {
+    if (!closed_) {
+        push_text(encode_frame(frame, vsn_));
+    }
+}
+
+void Session::push_text(std::string text) {
     if (closed_) {
         return;
     }
@@ -56,7 +62,7 @@ void Session::push(const Frame& frame) {
         close();
         return;
     }
-    queue_.push_back(encode_frame(frame, vsn_));
+    queue_.push_back(std::move(text));
     wake_.cancel();
 }
 

@@ -41,6 +41,8 @@ public:
     boost::asio::awaitable<std::optional<std::string>> read();
     /// Queues a frame; closes the session when the queue is full.
     void push(const Frame& frame);
+    /// Queues a frame serialised already for this session's version.
+    void push_text(std::string text);
     /// Closes the socket and stops the writer.
     void close();
 

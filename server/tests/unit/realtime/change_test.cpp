@@ -58,4 +58,28 @@ TEST(Matches, ChecksSchemaTableEventAndEqFilter) {
     EXPECT_FALSE(realtime::parse_subscription({{"event", "TRUNCATE"}, {"schema", "public"}}, 1));
 }
 
+TEST(ChangePayload, SplicesOneSerialisedDataObjectIntoEitherFrameVersion) {
+    auto change = realtime::parse_change(
+        R"({"schema":"public","table":"appointments","type":"UPDATE","commit_timestamp":"t",
+            "record":{"id":"a1","notes":"caf\u00e9 \"x\""},"old_record":{"id":"a1"}})");
+    ASSERT_TRUE(change);
+    const std::string data = realtime::dump_json(realtime::change_data(*change));
+    const std::string payload = realtime::change_payload(data, {7, 9});
+    const json expected_payload = {{"ids", {7, 9}}, {"data", json::parse(data)}};
+    EXPECT_EQ(json::parse(payload), expected_payload);
+    EXPECT_EQ(expected_payload["data"]["record"]["notes"], "caf\u00e9 \"x\"");
+    EXPECT_EQ(expected_payload["data"]["old_record"], json({{"id", "a1"}}));
+    for (auto vsn : {realtime::Vsn::v1, realtime::Vsn::v2}) {
+        realtime::Frame frame{nullptr, nullptr, "realtime:a\"b", "postgres_changes",
+                              expected_payload};
+        EXPECT_EQ(json::parse(realtime::encode_frame_around(nullptr, nullptr, frame.topic,
+                                                            frame.event, payload, vsn)),
+                  json::parse(realtime::encode_frame(frame, vsn)));
+        auto decoded = realtime::decode_frame(realtime::encode_frame(frame, vsn), vsn);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->topic, "realtime:a\"b");
+        EXPECT_EQ(decoded->payload, expected_payload);
+    }
+}
+
 }  // namespace
