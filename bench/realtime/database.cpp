@@ -62,7 +62,8 @@ Users Database::seed(const std::string& fixture_path, int insiders, int outsider
     Users users;
     for (int row = 0; row < PQntuples(result.get()); ++row) {
         std::string clinic = PQgetvalue(result.get(), row, 0);
-        (clinic == "a" ? users.insiders : users.outsiders).emplace_back(PQgetvalue(result.get(), row, 1));
+        (clinic == "a" ? users.insiders : users.outsiders)
+            .emplace_back(PQgetvalue(result.get(), row, 1));
     }
     return users;
 }
@@ -71,16 +72,16 @@ long Database::write_changes(double rate, int seconds, long first_seq, SendTimes
     const auto start = Clock::now();
     const long count = static_cast<long>(rate * seconds);
     for (long i = 0; i < count; ++i) {
-        std::this_thread::sleep_until(start + std::chrono::nanoseconds(
-                                                  static_cast<long long>(i * 1e9 / rate)));
+        std::this_thread::sleep_until(
+            start + std::chrono::nanoseconds(static_cast<long long>(i * 1e9 / rate)));
         const long seq = first_seq + i;
         // Even changes insert a row; odd ones update the row the previous change inserted.
         const std::string id = row_id(seq - seq % 2);
         const std::string tag = change_tag(seq);
         const char* params[] = {id.c_str(), tag.c_str()};
         sent[seq].store(Clock::now().time_since_epoch().count());
-        Result result(PQexecPrepared(conn_.get(), seq % 2 == 0 ? "ins" : "upd", 2, params,
-                                     nullptr, nullptr, 0),
+        Result result(PQexecPrepared(conn_.get(), seq % 2 == 0 ? "ins" : "upd", 2, params, nullptr,
+                                     nullptr, 0),
                       &PQclear);
         if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
             throw std::runtime_error(std::string("write: ") + PQerrorMessage(conn_.get()));

@@ -39,7 +39,8 @@ std::string env(const char* name, const std::string& fallback = {}) {
         return value;
     }
     if (fallback.empty()) {
-        throw std::runtime_error(fmt::format("{} is not set: run through scripts/test-env.sh", name));
+        throw std::runtime_error(
+            fmt::format("{} is not set: run through scripts/test-env.sh", name));
     }
     return fallback;
 }
@@ -95,12 +96,13 @@ void print_phase(int n, double rate, long first, long end, double sent_seconds, 
     }
     auto& l = tally.latencies_us;
     std::sort(l.begin(), l.end());
-    fmt::print("{:>5} {:>6.0f} {:>9.1f} {:>12.0f} {:>7} {:>5} {:>5} {:>6} {:>8.1f} {:>8.1f} "
-               "{:>8.1f} {:>8.1f}\n",
-               n, rate, static_cast<double>(end - first) / sent_seconds,
-               static_cast<double>(delivered) / sent_seconds, lost, duplicates, tally.leaks,
-               tally.errors, percentile(l, 0.50), percentile(l, 0.95), percentile(l, 0.99),
-               l.empty() ? 0.0 : static_cast<double>(l.back()) / 1000.0);
+    fmt::print(
+        "{:>5} {:>6.0f} {:>9.1f} {:>12.0f} {:>7} {:>5} {:>5} {:>6} {:>8.1f} {:>8.1f} "
+        "{:>8.1f} {:>8.1f}\n",
+        n, rate, static_cast<double>(end - first) / sent_seconds,
+        static_cast<double>(delivered) / sent_seconds, lost, duplicates, tally.leaks, tally.errors,
+        percentile(l, 0.50), percentile(l, 0.95), percentile(l, 0.99),
+        l.empty() ? 0.0 : static_cast<double>(l.back()) / 1000.0);
     std::fflush(stdout);
 }
 
@@ -151,9 +153,9 @@ asio::awaitable<void> run_all(asio::io_context& io, Database& db, const Options&
                               const Users& users) {
     SendTimes sent(1 << 20);
     long seq = 0;
-    fmt::print("{:>5} {:>6} {:>9} {:>12} {:>7} {:>5} {:>5} {:>6} {:>8} {:>8} {:>8} {:>8}\n",
-               "subs", "rate", "changes/s", "delivered/s", "lost", "dups", "leaks", "errors",
-               "p50 ms", "p95 ms", "p99 ms", "max ms");
+    fmt::print("{:>5} {:>6} {:>9} {:>12} {:>7} {:>5} {:>5} {:>6} {:>8} {:>8} {:>8} {:>8}\n", "subs",
+               "rate", "changes/s", "delivered/s", "lost", "dups", "leaks", "errors", "p50 ms",
+               "p95 ms", "p99 ms", "max ms");
     for (int n : o.subscriber_counts) {
         Tally tally;
         tally.delivered.assign(sent.size(), 0);
@@ -161,11 +163,12 @@ asio::awaitable<void> run_all(asio::io_context& io, Database& db, const Options&
         for (int i = 0; i < n + o.outsiders; ++i) {
             bool insider = i < n;
             const auto& id = insider ? users.insiders[i] : users.outsiders[i - n];
-            auto s = std::make_shared<Subscriber>(io, token_for("authenticated", id, o.secret),
-                                                  insider);
+            auto s =
+                std::make_shared<Subscriber>(io, token_for("authenticated", id, o.secret), insider);
             subscribers.push_back(s);
-            asio::co_spawn(io, [s, &o, &tally, &sent]() { return s->run(o.target, tally, sent); },
-                           asio::detached);
+            asio::co_spawn(
+                io, [s, &o, &tally, &sent]() { return s->run(o.target, tally, sent); },
+                asio::detached);
         }
         const auto join_start = Clock::now();
         auto all_joined = [&] {
@@ -203,18 +206,17 @@ int main() {
     try {
         auto options = bench::read_options();
         bench::Database db(options.conninfo);
-        int most = *std::max_element(options.subscriber_counts.begin(),
-                                     options.subscriber_counts.end());
+        int most =
+            *std::max_element(options.subscriber_counts.begin(), options.subscriber_counts.end());
         auto users = db.seed(KAVINORA_BENCH_FIXTURE, most, options.outsiders);
         fmt::print("realtime fan-out: {} s per rate, {} subscribers of another clinic\n",
                    options.seconds, options.outsiders);
         asio::io_context io;
         std::exception_ptr failure;
-        asio::co_spawn(io, bench::run_all(io, db, options, users),
-                       [&](std::exception_ptr e) {
-                           failure = e;
-                           io.stop();
-                       });
+        asio::co_spawn(io, bench::run_all(io, db, options, users), [&](std::exception_ptr e) {
+            failure = e;
+            io.stop();
+        });
         io.run();
         if (failure) {
             std::rethrow_exception(failure);

@@ -22,10 +22,12 @@ std::string join_frame(const std::string& token) {
     nlohmann::json config = {
         {"broadcast", {{"ack", false}, {"self", false}}},
         {"presence", {{"key", ""}, {"enabled", false}}},
-        {"postgres_changes",
-         {{{"event", "*"}, {"schema", "public"}, {"table", "appointments"}}}},
+        {"postgres_changes", {{{"event", "*"}, {"schema", "public"}, {"table", "appointments"}}}},
         {"private", false}};
-    nlohmann::json frame = {"1", "1", "realtime:dashboard:appointments", "phx_join",
+    nlohmann::json frame = {"1",
+                            "1",
+                            "realtime:dashboard:appointments",
+                            "phx_join",
                             {{"config", config}, {"access_token", token}}};
     return frame.dump();
 }
@@ -78,7 +80,8 @@ asio::awaitable<bool> Subscriber::open(const Target& target) {
     if (rec) {
         co_return false;
     }
-    auto [cec, endpoint] = co_await beast::get_lowest_layer(ws_).async_connect(endpoints, use_tuple);
+    auto [cec, endpoint] =
+        co_await beast::get_lowest_layer(ws_).async_connect(endpoints, use_tuple);
     if (cec) {
         co_return false;
     }
@@ -126,8 +129,8 @@ asio::awaitable<void> Subscriber::heartbeat() {
     if (!joined_) {
         co_return;
     }
-    std::string frame = nlohmann::json({nullptr, "hb" + std::to_string(++heartbeat_ref_),
-                                        "phoenix", "heartbeat", nlohmann::json::object()})
+    std::string frame = nlohmann::json({nullptr, "hb" + std::to_string(++heartbeat_ref_), "phoenix",
+                                        "heartbeat", nlohmann::json::object()})
                             .dump();
     co_await ws_.async_write(asio::buffer(frame), use_tuple);
 }

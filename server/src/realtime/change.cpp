@@ -33,9 +33,12 @@ std::optional<Change> parse_change(std::string_view payload) {
     if (!json.is_object()) {
         return std::nullopt;
     }
-    Change change{string_field(json, "schema"), string_field(json, "table"),
-                  string_field(json, "type"), string_field(json, "commit_timestamp"),
-                  json.value("record", nlohmann::json()), json.value("old_record", nlohmann::json())};
+    Change change{string_field(json, "schema"),
+                  string_field(json, "table"),
+                  string_field(json, "type"),
+                  string_field(json, "commit_timestamp"),
+                  json.value("record", nlohmann::json()),
+                  json.value("old_record", nlohmann::json())};
     if (change.schema.empty() || change.table.empty() ||
         (change.type != "INSERT" && change.type != "UPDATE" && change.type != "DELETE")) {
         return std::nullopt;
@@ -47,8 +50,13 @@ core::Result<Subscription> parse_subscription(const nlohmann::json& binding, lon
     if (!binding.is_object()) {
         return core::make_error(core::Errc::bad_request, "", "invalid postgres_changes binding");
     }
-    Subscription s{id, string_field(binding, "event"), string_field(binding, "schema"),
-                   string_field(binding, "table"), string_field(binding, "filter")};
+    Subscription s{id,
+                   string_field(binding, "event"),
+                   string_field(binding, "schema"),
+                   string_field(binding, "table"),
+                   string_field(binding, "filter"),
+                   {},
+                   {}};
     std::string event = upper(s.event);
     if (event != "*" && event != "INSERT" && event != "UPDATE" && event != "DELETE") {
         return core::make_error(core::Errc::bad_request, "", "invalid event: " + s.event);

@@ -41,7 +41,7 @@ struct Audience {
 
 /// One visibility batch: audiences of one role checked together against a table's rows.
 struct Batch {
-    std::string target;                // the quoted table name
+    std::string target;  // the quoted table name
     std::string role;
     std::vector<std::size_t> changes;  // the round's changes checked, by row position
     std::vector<Audience> audiences;
@@ -60,15 +60,6 @@ long long now_seconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-/// Ends every channel of a session whose token has expired.
-void expire(Session& session) {
-    for (const auto& [topic, channel] : session.channels) {
-        session.push(Frame{channel.join_ref, nullptr, topic, "phx_error",
-                           {{"reason", "Token has expired"}}});
-    }
-    session.channels.clear();
 }
 
 const nlohmann::json& changed_row(const Change& change) {
@@ -108,7 +99,7 @@ std::vector<Batch> plan(const std::set<std::shared_ptr<Session>>& sessions,
     const long long now = now_seconds();
     for (const auto& session : sessions) {
         if (session->identity.expires_at != 0 && session->identity.expires_at <= now) {
-            expire(*session);
+            session->fail_channels("Token has expired");
             continue;
         }
         const auto& caller = session->identity.caller;
@@ -140,8 +131,7 @@ std::vector<Batch> plan(const std::set<std::shared_ptr<Session>>& sessions,
         for (auto& [role, identities] : roles) {
             for (auto& [claims, audience] : identities) {
                 if (batches.empty() || batches.back().target != table ||
-                    batches.back().role != role ||
-                    batches.back().audiences.size() == batch_size) {
+                    batches.back().role != role || batches.back().audiences.size() == batch_size) {
                     batches.push_back(Batch{table, role, changes, {}, {}});
                 }
                 batches.back().audiences.push_back(std::move(audience));
@@ -175,10 +165,9 @@ void deliver(const std::vector<Change>& round, const std::vector<Batch>& batches
             for (const auto& target : *targets) {
                 auto session = target.session.lock();
                 if (session && session->channels.contains(target.topic)) {
-                    session->push_text(encode_frame_around(nullptr, nullptr, target.topic,
-                                                           "postgres_changes",
-                                                           change_payload(data, target.ids),
-                                                           session->vsn()));
+                    session->push_text(
+                        encode_frame_around(nullptr, nullptr, target.topic, "postgres_changes",
+                                            change_payload(data, target.ids), session->vsn()));
                 }
             }
         }

@@ -83,7 +83,10 @@ std::string dump_json(const nlohmann::json& value) {
 }
 
 Frame reply_to(const Frame& request, std::string_view status, nlohmann::json response) {
-    return Frame{request.join_ref, request.ref, request.topic, "phx_reply",
+    return Frame{request.join_ref,
+                 request.ref,
+                 request.topic,
+                 "phx_reply",
                  {{"status", status}, {"response", std::move(response)}}};
 }
 

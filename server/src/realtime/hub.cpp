@@ -52,7 +52,8 @@ asio::awaitable<void> Hub::serve(net::WebSocket ws, http::Request upgrade_reques
     }
     auto session = std::make_shared<Session>(std::move(ws), *vsn, std::move(*identity));
     sessions_.insert(session);
-    asio::co_spawn(executor_, [session]() { return session->write_loop(); }, asio::detached);
+    asio::co_spawn(
+        executor_, [session]() { return session->write_loop(); }, asio::detached);
     while (!session->closed()) {
         auto text = co_await session->read();
         if (!text) {
@@ -120,11 +121,7 @@ void Hub::update_token(Session& session, const Frame& frame) {
         session.identity = std::move(*identity);
         return;
     }
-    for (const auto& [topic, channel] : session.channels) {
-        session.push(Frame{channel.join_ref, nullptr, topic, "phx_error",
-                           {{"reason", identity.error().message}}});
-    }
-    session.channels.clear();
+    session.fail_channels(identity.error().message);
 }
 
 }  // namespace realtime

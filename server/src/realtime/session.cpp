@@ -66,6 +66,13 @@ void Session::push_text(std::string text) {
     wake_.cancel();
 }
 
+void Session::fail_channels(const std::string& reason) {
+    for (const auto& [topic, channel] : channels) {
+        push(Frame{channel.join_ref, nullptr, topic, "phx_error", {{"reason", reason}}});
+    }
+    channels.clear();
+}
+
 void Session::close() {
     if (closed_) {
         return;

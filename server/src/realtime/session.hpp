@@ -43,6 +43,8 @@ public:
     void push(const Frame& frame);
     /// Queues a frame serialised already for this session's version.
     void push_text(std::string text);
+    /// Ends every joined channel with a phx_error carrying `reason`.
+    void fail_channels(const std::string& reason);
     /// Closes the socket and stops the writer.
     void close();
 

@@ -116,8 +116,8 @@ std::vector<std::vector<std::size_t>> visible_rows(std::string_view answer,
     for (std::size_t i = 0; i < subscriber_count && !answer.empty(); ++i) {
         auto semicolon = answer.find(';');
         out[i] = indexes(answer.substr(0, semicolon), row_count);
-        answer = semicolon == std::string_view::npos ? std::string_view()
-                                                     : answer.substr(semicolon + 1);
+        answer =
+            semicolon == std::string_view::npos ? std::string_view() : answer.substr(semicolon + 1);
     }
     return out;
 }

@@ -10,8 +10,8 @@ namespace {
 using nlohmann::json;
 
 TEST(DecodeFrame, ReadsBothVersionsAndIgnoresMalformedFrames) {
-    auto v2 = realtime::decode_frame(R"(["1","2","realtime:x","phx_join",{"a":1}])",
-                                     realtime::Vsn::v2);
+    auto v2 =
+        realtime::decode_frame(R"(["1","2","realtime:x","phx_join",{"a":1}])", realtime::Vsn::v2);
     ASSERT_TRUE(v2);
     EXPECT_EQ(v2->topic, "realtime:x");
     EXPECT_EQ(v2->join_ref, "1");
@@ -52,9 +52,8 @@ TEST(Matches, ChecksSchemaTableEventAndEqFilter) {
         ASSERT_TRUE(subscription) << c.binding;
         EXPECT_EQ(realtime::matches(*subscription, *change), c.hit) << c.binding;
     }
-    EXPECT_FALSE(realtime::parse_subscription({{"event", "*"}, {"schema", "public"},
-                                               {"filter", "clinic_id=in.(a,b)"}},
-                                              1));
+    EXPECT_FALSE(realtime::parse_subscription(
+        {{"event", "*"}, {"schema", "public"}, {"filter", "clinic_id=in.(a,b)"}}, 1));
     EXPECT_FALSE(realtime::parse_subscription({{"event", "TRUNCATE"}, {"schema", "public"}}, 1));
 }
 
