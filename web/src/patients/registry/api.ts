@@ -22,7 +22,7 @@ const LIST_SELECT = wireKeys.map((k) => `${k}:${LIST_FIELDS[k]}`).join(',');
 type WirePatient = { [K in WireKey]: ListedPatient[(typeof LIST_FIELDS)[K]] };
 
 /** The list's rows under their own column names. */
-export function fromWire(rows: readonly WirePatient[]): ListedPatient[] {
+function fromWire(rows: readonly WirePatient[]): ListedPatient[] {
     return rows.map((w) => {
         const p = {} as Record<string, unknown>;
         for (const k of wireKeys) p[LIST_FIELDS[k]] = w[k];
@@ -65,6 +65,7 @@ export async function loadPatientPage(rootClinicId: string, clinicId: string, li
         .select(`${LIST_SELECT},${LATEST_VISIT}`, { count: 'exact' })
         .eq('clinic_id', rootClinicId)
         .order('created_at', { ascending: false })
+        .order('id', { ascending: false })
         .limit(limit);
     const response = await latestVisitOnly(query, clinicId);
     if (response.error) return fail(response.error.message, response.error.code);
@@ -72,13 +73,14 @@ export async function loadPatientPage(rootClinicId: string, clinicId: string, li
     return ok({ rows: fromWire(wire), visits: visitsFromWire(wire), total: response.count ?? wire.length });
 }
 
-/** Every patient of the root clinic, newest first. */
+/** Every patient of the root clinic, newest first (the id orders patients made together, as on the first page). */
 export async function loadPatients(rootClinicId: string): Promise<Result<ListedPatient[]>> {
     const response = await backend()
         .from('patients')
         .select(LIST_SELECT)
         .eq('clinic_id', rootClinicId)
-        .order('created_at', { ascending: false });
+        .order('created_at', { ascending: false })
+        .order('id', { ascending: false });
     if (response.error) return fail(response.error.message, response.error.code);
     return ok(fromWire((response.data ?? []) as unknown as WirePatient[]));
 }

@@ -14,7 +14,7 @@ const BATCH = 100;
 export type KnownVisits = ReadonlyMap<string, string | undefined>;
 
 /** `known` with what `visits` tells about each of `ids`. */
-export function learn(known: KnownVisits, ids: readonly string[], visits: readonly PatientVisits[]): KnownVisits {
+function learn(known: KnownVisits, ids: readonly string[], visits: readonly PatientVisits[]): KnownVisits {
     const latest = lastVisits(visits);
     const next = new Map(known);
     for (const id of ids) next.set(id, latest.get(id));
