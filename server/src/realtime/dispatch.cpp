@@ -19,9 +19,10 @@ namespace asio = boost::asio;
 
 namespace {
 
-/// Identities per visibility batch: large enough to amortise a round trip, small enough that
-/// the batches of one change run on several connections at once.
-constexpr std::size_t batch_size = 128;
+/// Identities per visibility batch: each batch costs a few milliseconds of set-up in the database
+/// (reading and planning the row rules), so batches are large; a larger audience is split so
+/// its batches run on several connections at once.
+constexpr std::size_t batch_size = 256;
 
 struct Target {
     std::weak_ptr<Session> session;

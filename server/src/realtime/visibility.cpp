@@ -29,6 +29,7 @@ declare
     answer text[] := '{}';
     claims text;
     check_rows text;
+    ignored text;
 begin
     if has_table_privilege(target, 'select') then
         select c.relname, n.nspname, c.relrowsecurity into rel, nsp, secured
@@ -66,7 +67,8 @@ begin
                 -- as a quoted literal, built once.
                 check_rows := format('execute kavinora_visibility_check(%L)', input -> 'rows');
                 for claims in select jsonb_array_elements_text(input -> 'claims') loop
-                    perform set_config('request.jwt.claims', claims, true);
+                    -- An assignment, not PERFORM: plpgsql evaluates it without running a query.
+                    ignored := set_config('request.jwt.claims', claims, true);
                     execute check_rows into shown;
                     answer := answer || coalesce(shown, '');
                 end loop;
