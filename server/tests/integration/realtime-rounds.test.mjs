@@ -1,0 +1,69 @@
+// Changes committed together reach the server together and are checked as one round: each
+// subscriber must still receive exactly the rows its row rules let it see, in commit order.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import WebSocket from 'ws';
+import { createClient } from '@supabase/supabase-js';
+import { url, anonKey, psql, signedInUser, sleep } from './support.mjs';
+
+before(() => {
+  psql(`
+    set client_min_messages = warning;
+    create table if not exists public.rt_round_notes (
+      id text primary key, owner uuid not null, body text);
+    alter table public.rt_round_notes enable row level security;
+    drop policy if exists rt_round_notes_owner on public.rt_round_notes;
+    create policy rt_round_notes_owner on public.rt_round_notes for select to authenticated
+      using (owner = auth.uid());
+    grant select on public.rt_round_notes to authenticated;
+    select kavinora.enable_changes('public.rt_round_notes');`);
+});
+
+const clients = [];
+after(async () => {
+  for (const client of clients) await client.removeAllChannels();
+});
+
+/** Signs `user` in and subscribes to every change of the table; resolves with the event list. */
+async function subscribe(user) {
+  const client = createClient(url, anonKey, {
+    auth: { persistSession: false, autoRefreshToken: false },
+    realtime: { transport: WebSocket },
+  });
+  const { error } = await client.auth.signInWithPassword({ email: user.email, password: user.password });
+  if (error) throw error;
+  clients.push(client);
+  const events = [];
+  await new Promise((resolve, reject) => {
+    client
+      .channel('appointments-page:appointments')
+      .on('postgres_changes', { event: '*', schema: 'public', table: 'rt_round_notes' }, (p) =>
+        events.push(`${p.eventType} ${(p.new?.id ?? p.old?.id)}`),
+      )
+      .subscribe((status, err) => {
+        if (status === 'SUBSCRIBED') resolve();
+        if (status === 'CHANNEL_ERROR' || status === 'TIMED_OUT') reject(err ?? new Error(status));
+      });
+  });
+  return events;
+}
+
+test('one transaction of mixed changes reaches each owner with only their rows, in order', async () => {
+  const a = await signedInUser('rt-round');
+  const b = await signedInUser('rt-round');
+  const [forA, forB] = [await subscribe(a), await subscribe(b)];
+  const tag = Date.now().toString(36);
+  const [a1, b1, a2] = [`${tag}-a1`, `${tag}-b1`, `${tag}-a2`];
+  psql(`begin;
+    insert into public.rt_round_notes values ('${a1}', '${a.user.id}', 'x'), ('${b1}', '${b.user.id}', 'x'),
+                                             ('${a2}', '${a.user.id}', 'x');
+    update public.rt_round_notes set body = 'y' where id = '${a1}';
+    delete from public.rt_round_notes where id = '${b1}';
+    commit;`);
+
+  const deadline = Date.now() + 2000;
+  while ((forA.length < 3 || forB.length < 2) && Date.now() < deadline) await sleep(10);
+  await sleep(200);
+  assert.deepEqual(forA, [`INSERT ${a1}`, `INSERT ${a2}`, `UPDATE ${a1}`]);
+  assert.deepEqual(forB, [`INSERT ${b1}`, `DELETE ${b1}`]);
+});
