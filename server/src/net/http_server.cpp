@@ -27,13 +27,16 @@ namespace {
 constexpr auto awaitable_tuple = asio::as_tuple(asio::use_awaitable);
 constexpr auto idle_timeout = std::chrono::seconds(60);
 
-http::Request to_request(bhttp::request<bhttp::string_body>&& req, const tcp::socket& socket) {
-    http::Request out;
+/// The peer's IP address, read once per connection; empty when the socket cannot tell.
+std::string peer_address(const tcp::socket& socket) {
     beast::error_code ec;
     const auto peer = socket.remote_endpoint(ec);
-    if (!ec) {
-        out.remote_address = peer.address().to_string();
-    }
+    return ec ? std::string() : peer.address().to_string();
+}
+
+http::Request to_request(bhttp::request<bhttp::string_body>&& req, const std::string& peer) {
+    http::Request out;
+    out.remote_address = peer;
     out.method = std::string(req.method_string());
     std::string_view target = req.target();
     auto q = target.find('?');
@@ -103,6 +106,7 @@ asio::awaitable<void> drain(beast::tcp_stream& stream, std::uint64_t expected) {
 
 asio::awaitable<void> session(tcp::socket socket, const ServerOptions& options,
                               const HttpHandler& on_request, const WebSocketHandler& on_websocket) {
+    const std::string peer = peer_address(socket);
     beast::tcp_stream stream(std::move(socket));
     beast::flat_buffer buffer;
     for (;;) {
@@ -147,14 +151,14 @@ asio::awaitable<void> session(tcp::socket socket, const ServerOptions& options,
         if (is_websocket && on_websocket) {
             WebSocket ws(std::move(stream));
             auto [aec] = co_await ws.async_accept(beast_req, awaitable_tuple);
-            auto req = to_request(std::move(beast_req), beast::get_lowest_layer(ws).socket());
+            auto req = to_request(std::move(beast_req), peer);
             log_access(req, aec ? 400 : 101, t0);
             if (!aec) {
                 co_await on_websocket(std::move(ws), std::move(req));
             }
             co_return;
         }
-        auto req = to_request(std::move(beast_req), stream.socket());
+        auto req = to_request(std::move(beast_req), peer);
         http::Response response;
         try {
             response = co_await on_request(req);
