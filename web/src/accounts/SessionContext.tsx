@@ -28,7 +28,10 @@ export function SessionProvider({ children }: { children: ReactNode }) {
                 update({ session, user: session?.user ?? null, role, loading: false });
             });
         const { data } = backend().auth.onAuthStateChange((event, session) => {
-            update({ session, user: session?.user ?? null, role: null });
+            // The stored session is read above; answering its announcement too would read the role twice.
+            if (event === 'INITIAL_SESSION') return;
+            // A refreshed token keeps the role shown until the new read answers.
+            update({ session, user: session?.user ?? null, ...(session ? {} : { role: null }) });
             if (event === 'SIGNED_OUT') resetBranding();
             // Calls back into the client are deferred out of the auth callback, which holds its lock.
             if (session) window.setTimeout(() => void fetchRole().then((role) => update({ role })), 0);
