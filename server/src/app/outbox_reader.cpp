@@ -7,6 +7,7 @@
 #include <string>
 
 #include "providers/local_outbox.hpp"
+#include "rest/parse/query_string.hpp"
 
 namespace app {
 
@@ -30,22 +31,13 @@ bool is_loopback_request(const http::Request& request) {
 
 std::size_t requested_limit(std::string_view query) {
     constexpr std::size_t fallback = 50;
-    while (!query.empty()) {
-        auto end = std::min(query.find('&'), query.size());
-        auto pair = query.substr(0, end);
-        query.remove_prefix(std::min(end + 1, query.size()));
-        if (!pair.starts_with("limit=")) {
-            continue;
-        }
-        pair.remove_prefix(6);
-        std::size_t value = 0;
-        auto [rest, ec] = std::from_chars(pair.data(), pair.data() + pair.size(), value);
-        if (ec != std::errc() || rest != pair.data() + pair.size() || value == 0) {
-            return fallback;
-        }
-        return std::min(value, providers::max_outbox_read);
+    const std::string text = rest::parse::query_value(query, "limit");
+    std::size_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value == 0) {
+        return fallback;
     }
-    return fallback;
+    return std::min(value, providers::max_outbox_read);
 }
 
 }  // namespace app

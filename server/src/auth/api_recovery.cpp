@@ -1,6 +1,7 @@
 // Password recovery: the e-mailed one-time link and the redirect that hands over a session.
 #include "auth/api.hpp"
 #include "auth/api_support.hpp"
+#include "rest/parse/query_string.hpp"
 #include "auth/crypto.hpp"
 #include "auth/redirects.hpp"
 #include "auth/replies.hpp"
@@ -49,7 +50,7 @@ boost::asio::awaitable<http::Response> Api::recover(const http::Request& request
         co_return *refusal;
     }
     const auto& email = std::get<support::EmailBody>(parsed).email;
-    auto redirect_to = choose_redirect(support::query_value(request, "redirect_to"),
+    auto redirect_to = choose_redirect(rest::parse::query_value(request.query, "redirect_to"),
                                        settings_.site_url, settings_.redirect_origins);
     auto token = crypto::random_token();
     auto issued = co_await store::issue_recovery(pool_, email, crypto::sha256_hex(token),
@@ -77,10 +78,10 @@ boost::asio::awaitable<http::Response> Api::recover(const http::Request& request
 }
 
 boost::asio::awaitable<http::Response> Api::verify(const http::Request& request) {
-    auto redirect_to = choose_redirect(support::query_value(request, "redirect_to"),
+    auto redirect_to = choose_redirect(rest::parse::query_value(request.query, "redirect_to"),
                                        settings_.site_url, settings_.redirect_origins);
-    auto token = support::query_value(request, "token");
-    if (support::query_value(request, "type") != "recovery" || token.empty()) {
+    auto token = rest::parse::query_value(request.query, "token");
+    if (rest::parse::query_value(request.query, "type") != "recovery" || token.empty()) {
         co_return link_refused(redirect_to);
     }
     auto refresh_token = crypto::random_token();

@@ -1,6 +1,8 @@
 // Sign-up, password sign-in with rate limits, and refresh-token rotation.
 #include "auth/api.hpp"
 #include "auth/api_support.hpp"
+#include "http/json_body.hpp"
+#include "rest/parse/query_string.hpp"
 #include "auth/crypto.hpp"
 #include "auth/passwords.hpp"
 #include "auth/replies.hpp"
@@ -45,11 +47,11 @@ boost::asio::awaitable<http::Response> Api::sign_up(const http::Request& request
 }
 
 boost::asio::awaitable<http::Response> Api::token(const http::Request& request) {
-    auto body = support::body_object(request);
+    auto body = http::object_body(request);
     if (!body) {
         co_return replies::bad_json();
     }
-    auto grant = support::query_value(request, "grant_type");
+    auto grant = rest::parse::query_value(request.query, "grant_type");
     if (grant == "password") {
         co_return co_await password_grant(*body, request);
     }

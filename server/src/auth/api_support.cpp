@@ -6,30 +6,9 @@
 
 #include "auth/jwt.hpp"
 #include "auth/replies.hpp"
-#include "rest/parse/query_string.hpp"
+#include "http/json_body.hpp"
 
 namespace auth::support {
-
-std::optional<nlohmann::json> body_object(const http::Request& request) {
-    auto value = nlohmann::json::parse(request.body.empty() ? "{}" : request.body, nullptr, false);
-    if (value.is_discarded() || !value.is_object()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::string query_value(const http::Request& request, std::string_view name) {
-    auto params = rest::parse::split_query(request.query);
-    if (!params) {
-        return {};
-    }
-    for (const auto& param : *params) {
-        if (param.key == name) {
-            return param.value;
-        }
-    }
-    return {};
-}
 
 std::string string_member(const nlohmann::json& object, const char* name) {
     auto it = object.find(name);
@@ -60,7 +39,7 @@ std::optional<std::string> normalise_email(std::string_view email) {
 }
 
 std::variant<EmailBody, http::Response> email_body(const http::Request& request) {
-    auto body = body_object(request);
+    auto body = http::object_body(request);
     if (!body) {
         return replies::bad_json();
     }

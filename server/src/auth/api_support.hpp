@@ -12,12 +12,6 @@
 
 namespace auth::support {
 
-/// The body as a JSON object; nullopt when it is not one.
-std::optional<nlohmann::json> body_object(const http::Request& request);
-
-/// The decoded value of query parameter `name`, or empty.
-std::string query_value(const http::Request& request, std::string_view name);
-
 /// A string member of `object`, or empty.
 std::string string_member(const nlohmann::json& object, const char* name);
 

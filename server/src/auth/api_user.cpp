@@ -1,6 +1,8 @@
 // The signed-in user's own account: read it, change it, sign out.
 #include "auth/api.hpp"
 #include "auth/api_support.hpp"
+#include "http/json_body.hpp"
+#include "rest/parse/query_string.hpp"
 #include "auth/passwords.hpp"
 #include "auth/replies.hpp"
 
@@ -55,7 +57,7 @@ boost::asio::awaitable<http::Response> Api::put_user(const http::Request& reques
         co_return *refusal;
     }
     const auto& who = std::get<support::UserToken>(token);
-    auto body = support::body_object(request);
+    auto body = http::object_body(request);
     if (!body) {
         co_return replies::bad_json();
     }
@@ -95,7 +97,7 @@ boost::asio::awaitable<http::Response> Api::logout(const http::Request& request)
         co_return *refusal;
     }
     const auto& who = std::get<support::UserToken>(token);
-    auto scope_name = support::query_value(request, "scope");
+    auto scope_name = rest::parse::query_value(request.query, "scope");
     store::LogoutScope scope = store::LogoutScope::global;
     if (scope_name == "local") {
         scope = store::LogoutScope::local;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/log.hpp"
+#include "http/json_body.hpp"
 
 namespace functions {
 
@@ -63,13 +64,12 @@ boost::asio::awaitable<http::Response> Api::handle(const http::Request& request)
     if (request.body.size() > max_function_body_bytes) {
         co_return to_response(failure(413, "Request body too large"));
     }
-    auto body = request.body.empty() ? nlohmann::json::object()
-                                     : nlohmann::json::parse(request.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
+    auto body = http::object_body(request);
+    if (!body) {
         co_return to_response(failure(400, "The body must be a JSON object"));
     }
     Context context{*caller, pool_, settings_, providers_};
-    Reply reply = co_await found->second(context, body);
+    Reply reply = co_await found->second(context, *body);
     if (reply.status >= 500) {
         core::log::error("function " + std::string(name) + ": " + reply.body.dump());
     }

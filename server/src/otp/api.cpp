@@ -7,6 +7,7 @@
 
 #include "auth/jwt.hpp"
 #include "core/log.hpp"
+#include "http/json_body.hpp"
 #include "otp/verification_token.hpp"
 #include "otp/widget_script.hpp"
 
@@ -61,15 +62,6 @@ bool is_uuid(const std::string& text) {
     return true;
 }
 
-/// The JSON object body, or nothing when it is not one.
-std::optional<nlohmann::json> object_body(const http::Request& request) {
-    auto body = nlohmann::json::parse(request.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
-        return std::nullopt;
-    }
-    return body;
-}
-
 /// What the widget shows for each way a check can fail.
 std::string_view check_failure(const std::string& status) {
     if (status == "locked") {
@@ -110,7 +102,7 @@ boost::asio::awaitable<http::Response> Api::handle(const http::Request& request)
 }
 
 boost::asio::awaitable<http::Response> Api::send(const http::Request& request) {
-    auto body = object_body(request);
+    auto body = http::object_body(request);
     auto phone = body ? phone_digits((*body)["phone"]) : std::nullopt;
     if (!phone) {
         co_return refusal(400, "Enter the phone number with its country code.");
@@ -138,7 +130,7 @@ boost::asio::awaitable<http::Response> Api::send(const http::Request& request) {
 }
 
 boost::asio::awaitable<http::Response> Api::verify(const http::Request& request) {
-    auto body = object_body(request);
+    auto body = http::object_body(request);
     if (!body || !(*body)["reqId"].is_string() || !(*body)["otp"].is_string() ||
         !is_uuid((*body)["reqId"].get<std::string>())) {
         co_return refusal(400, check_failure("unknown"), "unknown");

@@ -7,21 +7,8 @@
 
 namespace realtime {
 
-std::string query_param(std::string_view query, std::string_view name) {
-    auto params = rest::parse::split_query(query);
-    if (!params) {
-        return {};
-    }
-    for (const auto& param : *params) {
-        if (param.key == name) {
-            return param.value;
-        }
-    }
-    return {};
-}
-
 std::optional<Vsn> vsn_from_query(std::string_view query) {
-    std::string vsn = query_param(query, "vsn");
+    std::string vsn = rest::parse::query_value(query, "vsn");
     if (vsn.empty() || vsn == "1.0.0") {
         return Vsn::v1;
     }

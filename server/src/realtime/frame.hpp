@@ -44,7 +44,4 @@ std::string dump_json(const nlohmann::json& value);
 /// The phx_reply answering `request` with `status` ("ok" or "error") and `response`.
 Frame reply_to(const Frame& request, std::string_view status, nlohmann::json response);
 
-/// The value of query parameter `name` (percent-decoded), or empty.
-std::string query_param(std::string_view query, std::string_view name);
-
 }  // namespace realtime

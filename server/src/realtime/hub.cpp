@@ -7,6 +7,7 @@
 
 #include "core/log.hpp"
 #include "db/listener.hpp"
+#include "rest/parse/query_string.hpp"
 
 namespace realtime {
 
@@ -44,7 +45,7 @@ core::Result<Identity> Hub::verify(const std::string& token) const {
 
 asio::awaitable<void> Hub::serve(net::WebSocket ws, http::Request upgrade_request) {
     auto vsn = vsn_from_query(upgrade_request.query);
-    auto identity = verify(query_param(upgrade_request.query, "apikey"));
+    auto identity = verify(rest::parse::query_value(upgrade_request.query, "apikey"));
     if (!vsn || !identity) {
         boost::beast::error_code ec;
         boost::beast::get_lowest_layer(ws).socket().close(ec);

@@ -13,19 +13,6 @@ core::Error invalid_key(std::string message) {
     return core::make_error(core::Errc::bad_request, "InvalidKey", std::move(message));
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Path segments decode %XX only; '+' is a literal plus in a path.
 core::Result<std::string> decode_path(std::string_view text) {
     std::string out;
@@ -38,8 +25,8 @@ core::Result<std::string> decode_path(std::string_view text) {
         if (i + 2 >= text.size()) {
             return invalid_key("Invalid percent-encoding in the object path");
         }
-        int high = hex_value(text[i + 1]);
-        int low = hex_value(text[i + 2]);
+        int high = rest::parse::hex_value(text[i + 1]);
+        int low = rest::parse::hex_value(text[i + 2]);
         if (high < 0 || low < 0) {
             return invalid_key("Invalid percent-encoding in the object path");
         }

@@ -8,9 +8,8 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import WebSocket from 'ws';
-import { createClient } from '@supabase/supabase-js';
-import { anonKey, dataDir, psql, signedInUser, sleep } from './support.mjs';
+import { dataDir, psql, signedInUser, sleep } from './support.mjs';
+import { ownerOnlyTable, realtimeClient } from './realtime-support.mjs';
 
 const binary = process.env.KAVINORA_SERVER_BIN;
 const ownDataDir = mkdtempSync(join(tmpdir(), 'kavinora-restart-'));
@@ -64,16 +63,7 @@ async function stopServer() {
 
 before(async () => {
   assert.ok(binary, 'KAVINORA_SERVER_BIN is not set: run the suites through scripts/test-env.sh');
-  psql(`
-    set client_min_messages = warning;
-    create table if not exists public.rt_restart_notes (
-      id uuid primary key default gen_random_uuid(), owner uuid not null, body text);
-    alter table public.rt_restart_notes enable row level security;
-    drop policy if exists rt_restart_notes_owner on public.rt_restart_notes;
-    create policy rt_restart_notes_owner on public.rt_restart_notes for select to authenticated
-      using (owner = auth.uid());
-    grant select on public.rt_restart_notes to authenticated;
-    select kavinora.enable_changes('public.rt_restart_notes');`);
+  ownerOnlyTable('rt_restart_notes');
   port = await freePort();
   await startServer();
 });
@@ -94,12 +84,7 @@ async function until(condition, what, ms) {
 
 test('a subscriber rejoins after the server restarts and receives later changes', async () => {
   const owner = await signedInUser('rt-restart');
-  client = createClient(`http://127.0.0.1:${port}`, anonKey, {
-    auth: { persistSession: false, autoRefreshToken: false },
-    realtime: { transport: WebSocket },
-  });
-  const { error } = await client.auth.signInWithPassword({ email: owner.email, password: owner.password });
-  assert.ifError(error);
+  client = await realtimeClient(owner, { base: `http://127.0.0.1:${port}` });
 
   const statuses = [];
   const bodies = [];

@@ -2,22 +2,10 @@
 // subscriber must still receive exactly the rows its row rules let it see, in commit order.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import WebSocket from 'ws';
-import { createClient } from '@supabase/supabase-js';
-import { url, anonKey, psql, signedInUser, sleep } from './support.mjs';
+import { psql, signedInUser, sleep } from './support.mjs';
+import { ownerOnlyTable, realtimeClient } from './realtime-support.mjs';
 
-before(() => {
-  psql(`
-    set client_min_messages = warning;
-    create table if not exists public.rt_round_notes (
-      id text primary key, owner uuid not null, body text);
-    alter table public.rt_round_notes enable row level security;
-    drop policy if exists rt_round_notes_owner on public.rt_round_notes;
-    create policy rt_round_notes_owner on public.rt_round_notes for select to authenticated
-      using (owner = auth.uid());
-    grant select on public.rt_round_notes to authenticated;
-    select kavinora.enable_changes('public.rt_round_notes');`);
-});
+before(() => ownerOnlyTable('rt_round_notes', 'id text primary key'));
 
 const clients = [];
 after(async () => {
@@ -26,12 +14,7 @@ after(async () => {
 
 /** Signs `user` in and subscribes to every change of the table; resolves with the event list. */
 async function subscribe(user) {
-  const client = createClient(url, anonKey, {
-    auth: { persistSession: false, autoRefreshToken: false },
-    realtime: { transport: WebSocket },
-  });
-  const { error } = await client.auth.signInWithPassword({ email: user.email, password: user.password });
-  if (error) throw error;
+  const client = await realtimeClient(user);
   clients.push(client);
   const events = [];
   await new Promise((resolve, reject) => {

@@ -3,35 +3,20 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import WebSocket from 'ws';
-import { createClient } from '@supabase/supabase-js';
 import { url, anonKey, psql, signJwt, signedInUser, sleep } from './support.mjs';
+import { ownerOnlyTable, realtimeClient as signedInClient } from './realtime-support.mjs';
 
 // A table of notes each readable only by its owner: the smallest rule that separates two users.
-before(() => {
-  psql(`
-    create table if not exists public.rt_notes (
-      id uuid primary key default gen_random_uuid(), owner uuid not null, body text);
-    alter table public.rt_notes enable row level security;
-    drop policy if exists rt_notes_owner on public.rt_notes;
-    create policy rt_notes_owner on public.rt_notes for select to authenticated
-      using (owner = auth.uid());
-    grant select on public.rt_notes to authenticated;
-    select kavinora.enable_changes('public.rt_notes');`);
-});
+before(() => ownerOnlyTable('rt_notes'));
 
 const clients = [];
 after(async () => {
   for (const client of clients) await client.removeAllChannels();
 });
 
-/** A client signed in as `user`, as the screens' client is, speaking frame version `vsn`. */
+/** A client signed in as `user`, speaking frame version `vsn`; closed after the suite. */
 async function realtimeClient(user, vsn) {
-  const client = createClient(url, anonKey, {
-    auth: { persistSession: false, autoRefreshToken: false },
-    realtime: { transport: WebSocket, ...(vsn ? { vsn } : {}) },
-  });
-  const { error } = await client.auth.signInWithPassword({ email: user.email, password: user.password });
-  if (error) throw error;
+  const client = await signedInClient(user, { vsn });
   clients.push(client);
   return client;
 }

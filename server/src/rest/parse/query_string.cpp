@@ -4,8 +4,6 @@
 #include <cstdint>
 
 namespace rest::parse {
-namespace {
-
 int hex_value(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -18,6 +16,8 @@ int hex_value(char c) {
     }
     return -1;
 }
+
+namespace {
 
 // Length of the UTF-8 sequence starting with `lead`, 0 when `lead` cannot start one.
 std::size_t sequence_length(std::uint8_t lead) {
@@ -112,6 +112,19 @@ core::Result<std::vector<QueryParam>> split_query(std::string_view query) {
         params.push_back({std::move(*key), std::move(*value)});
     }
     return params;
+}
+
+std::string query_value(std::string_view query, std::string_view name) {
+    auto params = split_query(query);
+    if (!params) {
+        return {};
+    }
+    for (const auto& param : *params) {
+        if (param.key == name) {
+            return param.value;
+        }
+    }
+    return {};
 }
 
 }  // namespace rest::parse

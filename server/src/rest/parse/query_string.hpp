@@ -20,6 +20,12 @@ core::Result<std::string> percent_decode(std::string_view text);
 /// `a=1&b=2` to decoded key/value pairs in order.
 core::Result<std::vector<QueryParam>> split_query(std::string_view query);
 
+/// The decoded value of the first parameter `name` in `query`; empty when absent or malformed.
+std::string query_value(std::string_view query, std::string_view name);
+
+/// The value of hexadecimal digit `c`, or -1.
+int hex_value(char c);
+
 /// True when `text` is well-formed UTF-8 and holds no NUL byte.
 bool is_clean_utf8(std::string_view text);
 

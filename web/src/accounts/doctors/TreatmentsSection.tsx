@@ -1,6 +1,7 @@
 // "Treatments & Pricing": the price list with search, edit in place, add, delete and CSV import.
 import { useCallback, useEffect, useState } from 'react';
 import { Modal } from '../../ui/Modal';
+import { ErrorBar } from '../../ui/ErrorBar';
 import { useClinic } from '../ClinicContext';
 import { addTreatments, deleteTreatment, loadTreatments, updateTreatment, type Treatment } from './api';
 import { priceOf, treatmentLines } from './rules';
@@ -59,12 +60,7 @@ export function TreatmentsSection() {
                 <button type="button" className="btn" onClick={() => setDialog('import')}>Import</button>
                 <button type="button" className="btn btn-primary" onClick={() => setDialog('add')}>Add Treatment</button>
             </div>
-            {error && (
-                <div role="alert" className="error-bar">
-                    {error}
-                    <button type="button" className="link" aria-label="Close" onClick={() => setError('')}>×</button>
-                </div>
-            )}
+            <ErrorBar message={error} onClose={() => setError('')} />
             {shown.length === 0 ? (
                 <p className="muted empty">No treatments yet</p>
             ) : (

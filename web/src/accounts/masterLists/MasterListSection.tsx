@@ -1,6 +1,7 @@
 // One practice master list in the Control Center: search, add, edit and delete its items.
 import { useCallback, useEffect, useState } from 'react';
 import { confirm } from '../../frame/confirm';
+import { ErrorBar } from '../../ui/ErrorBar';
 import { useClinic } from '../ClinicContext';
 import { columnMapOf, deleteItem, loadItems, saveItem, type ItemInput } from './api';
 import { MasterItemDialog } from './MasterItemDialog';
@@ -66,12 +67,7 @@ export function MasterListSection({ label, table }: MasterListSectionProps) {
                 </div>
                 <button type="button" className="btn btn-primary" onClick={() => setEditing({ item: null })}>Add New</button>
             </div>
-            {error && (
-                <div role="alert" className="error-bar">
-                    {error}
-                    <button type="button" className="link" aria-label="Close" onClick={() => setError('')}>×</button>
-                </div>
-            )}
+            <ErrorBar message={error} onClose={() => setError('')} />
             <div className="section-tools">
                 <input type="search" aria-label={`Search ${label}`} placeholder={`Search ${label}...`} value={query} onChange={(e) => setQuery(e.target.value)} />
             </div>
